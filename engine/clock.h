@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zun {
+
+// A source of milliseconds for the engine's interval timers. The count is 32 bits wide and
+// wraps; users compare stamps by their absolute difference.
+class MillisecondClock {
+public:
+    virtual ~MillisecondClock() = default;
+    virtual std::uint32_t NowMilliseconds() const = 0;
+};
+
+// The system's monotonic clock, rounded to the nearest millisecond (halves to even).
+class MonotonicClock final : public MillisecondClock {
+public:
+    std::uint32_t NowMilliseconds() const override;
+    static const MonotonicClock& Instance();
+};
+
+// A nanosecond count as milliseconds: to the nearest integer, halves to even, low 32 bits.
+std::uint32_t MillisecondsFromNanoseconds(std::uint64_t nanoseconds);
+
+}  // namespace zun

@@ -1,0 +1,114 @@
+#include "com_link.h"
+
+#include <utility>
+
+namespace zun {
+
+ComLink::ComLink(std::string portName, std::uint8_t linePolarity, const SerialPortOpener& opener,
+                 TTiming& pollTimer)
+    : ProgrammerLink(pollTimer),
+      portName_(std::move(portName)),
+      polarity_(linePolarity),
+      opener_(opener) {}
+
+ComLink::~ComLink() { Close(); }
+
+bool ComLink::Open() {
+    Close();
+    openError_.clear();
+    if (opener_) port_ = opener_(portName_, openError_);
+    if (!port_) {
+        if (openError_.empty()) openError_ = "the port cannot be opened";
+        return false;
+    }
+    openError_.clear();
+    SetDataLine(1);
+    SetClockLine(1);
+    return true;
+}
+
+void ComLink::Close() {
+    if (!port_) return;
+    // Leave the bus idle (both lines released) for whatever the box does next.
+    SetDataLine(1);
+    SetClockLine(1);
+    port_.reset();
+}
+
+// A level v drives its line asserted unless (v XOR polarity) is 1. The results of the line calls
+// are not looked at: a port that does not follow them shows up on the bus, as a data line that
+// reads wrong or a byte that is not acknowledged.
+void ComLink::SetClockLine(int level) {
+    if (!port_) return;
+    port_->SetRts(((level ^ polarity_) & 1) == 0);
+}
+
+void ComLink::SetDataLine(int level) {
+    if (!port_) return;
+    port_->SetDtr(((level ^ polarity_) & 1) == 0);
+}
+
+// A status bit that is on reads as raw 0, off as raw 1; the level is raw XOR polarity.
+// A modem-status call that fails reads as a released line (1): the bus idles high, so a port that
+// stops answering looks like nobody acknowledging, and the cycle ends in a failure result.
+int ComLink::ReadDataLine() {
+    if (!port_) return 1;
+    bool ok = true;
+    const bool on = port_->ReadCts(ok);
+    if (!ok) return 1;
+    return (on ? 0 : 1) ^ (polarity_ & 1);
+}
+
+int ComLink::ReadClockLine() {
+    if (!port_) return 1;
+    bool ok = true;
+    const bool on = port_->ReadDsr(ok);
+    if (!ok) return 1;
+    return (on ? 0 : 1) ^ (polarity_ & 1);
+}
+
+int ComLink::SampleDataLine() {
+    // The first reading after a change can still show the old level on a slow box; the second
+    // is taken as the line's level.
+    ReadDataLine();
+    return ReadDataLine();
+}
+
+bool ComLink::BusStart() {
+    SetDataLine(1);
+    SetClockLine(1);
+    const int busFree = SampleDataLine();
+    // The start condition goes out whatever the data line read: data falls while the clock is high.
+    SetDataLine(0);
+    SetClockLine(0);
+    if (busFree == 1) return true;
+    BusStop();
+    return false;
+}
+
+void ComLink::BusStop() {
+    // Data rises while the clock is high.
+    SetClockLine(0);
+    SetDataLine(0);
+    SetClockLine(1);
+    SetDataLine(1);
+}
+
+void ComLink::TransferByte(std::uint8_t& byte, std::uint8_t& ack) {
+    // Every bit is set up while the clock is low and sampled while it is high.
+    std::uint8_t readBack = 0;
+    for (int bit = 7; bit >= 0; --bit) {
+        SetClockLine(0);
+        SetDataLine((byte >> bit) & 1);
+        SetClockLine(1);
+        readBack = static_cast<std::uint8_t>((readBack << 1) | (SampleDataLine() & 1));
+    }
+    byte = readBack;
+    SetClockLine(0);
+    SetDataLine(ack == 1 ? 1 : 0);
+    SetClockLine(1);
+    ack = static_cast<std::uint8_t>(SampleDataLine() & 1);
+    SetClockLine(0);
+}
+
+}  // namespace zun

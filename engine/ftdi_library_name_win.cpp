@@ -1,0 +1,7 @@
+#include "ftdi_driver.h"
+
+namespace zun::ftdi {
+
+const char* DefaultLibraryName() { return "FTD2XX.DLL"; }
+
+}  // namespace zun::ftdi

@@ -1,0 +1,265 @@
+#include "memprog.h"
+
+#include "com_link.h"
+#include "device_table.h"
+#include "ftdi_driver.h"
+#include "progress_host.h"
+#include "programmer_link.h"
+#include "usb_link.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zun {
+
+namespace {
+
+constexpr const char* kUsbPortName = "USB";
+// Nine clock pulses walk an EEPROM that was left mid-byte through the rest of its byte and its
+// acknowledge slot, after which it releases the data line.
+constexpr int kRecoveryPulses = 9;
+
+// Marks a cycle as running for as long as it lives, so that a cycle started from the host's
+// message processing during another is refused instead of sharing its link.
+class CycleGuard {
+public:
+    explicit CycleGuard(bool& running) : running_(running) { running_ = true; }
+    ~CycleGuard() { running_ = false; }
+    CycleGuard(const CycleGuard&) = delete;
+    CycleGuard& operator=(const CycleGuard&) = delete;
+
+private:
+    bool& running_;
+};
+
+// The image as the pages see it: the bytes at a page's addresses where the image has them, 0xFF
+// (the erased state) past its end. Bytes past the memory's size are never asked for.
+class PageSource {
+public:
+    explicit PageSource(const std::vector<std::uint8_t>& image) : image_(image) {}
+
+    void Fill(std::uint8_t* page, std::size_t count, std::size_t address) const {
+        const std::size_t available = Available(count, address);
+        if (available > 0) std::copy_n(image_.data() + address, available, page);
+        std::fill(page + available, page + count, std::uint8_t{0xFF});
+    }
+
+    // Compares every byte of the page, also after a difference.
+    bool Matches(const std::uint8_t* page, std::size_t count, std::size_t address) const {
+        const std::size_t available = Available(count, address);
+        bool equal = available == 0 || std::equal(page, page + available, image_.data() + address);
+        for (std::size_t i = available; i < count; ++i) equal = (page[i] == 0xFF) && equal;
+        return equal;
+    }
+
+private:
+    std::size_t Available(std::size_t count, std::size_t address) const {
+        return address >= image_.size() ? 0 : std::min(count, image_.size() - address);
+    }
+
+    const std::vector<std::uint8_t>& image_;
+};
+
+}  // namespace
+
+TMemProg::TMemProg(ProgressHost* progress)
+    : progress_(progress),
+      serialPortOpener_(&OpenSystemSerialPort),
+      driverLibraryName_(ftdi::DefaultLibraryName()) {}
+
+TMemProg::~TMemProg() { CloseLink(); }
+
+bool TMemProg::LinkOpen() const { return link_ != nullptr; }
+
+void TMemProg::SetSerialPortOpener(SerialPortOpener opener) {
+    serialPortOpener_ = opener ? std::move(opener) : SerialPortOpener(&OpenSystemSerialPort);
+}
+
+void TMemProg::SetDriverLibraryName(std::string name) { driverLibraryName_ = std::move(name); }
+
+void TMemProg::SetClock(const MillisecondClock* clock) {
+    pollTimer_.SetClock(clock);
+    readBackTimer_.SetClock(clock);
+}
+
+std::uint8_t TMemProg::ProgramMemory() {
+    return RunCycle([this] { return WriteAndVerify(); });
+}
+
+std::uint8_t TMemProg::ReadMemory(std::vector<std::uint8_t>& memory) {
+    const std::uint8_t result = RunCycle([this, &memory] { return ReadAll(memory); });
+    // Only a whole memory is a backup; a partial read must not be mistaken for one.
+    if (result != ResultOk) memory.clear();
+    return result;
+}
+
+std::uint8_t TMemProg::RunCycle(const std::function<bool()>& memoryWork) {
+    // A cycle already running holds the link: the port is busy for this one.
+    if (cycleRunning_) return ResultPortError;
+    CycleGuard guard(cycleRunning_);
+    std::uint8_t result = ResultPortError;
+    try {
+        if (!OpenLink()) {
+            result = ResultPortError;
+        } else if (!RecoverBus()) {
+            result = ResultInitError;
+        } else {
+            result = memoryWork() ? ResultOk : ResultMemoryError;
+        }
+    } catch (...) {
+        // Nothing may leave the engine: a failure before the link was open is a port error, any
+        // later one leaves the memory in an unknown state.
+        result = LinkOpen() ? ResultMemoryError : ResultPortError;
+    }
+    CloseLink();
+    return result;
+}
+
+bool TMemProg::OpenLink() {
+    CloseLink();
+    linkError_.clear();
+    // The link kind is taken here, once: a port name changed during the cycle cannot split it.
+    std::unique_ptr<ProgrammerLink> link;
+    if (portName_ == kUsbPortName) {
+        link = std::make_unique<UsbLink>(driverLibraryName_, pollTimer_, readBackTimer_);
+    } else {
+        link = std::make_unique<ComLink>(portName_, linePolarity_, serialPortOpener_, pollTimer_);
+    }
+    // The link counts as open only once Open has succeeded; a failed or interrupted open is
+    // undone by the link's own destructor.
+    if (!link->Open()) {
+        linkError_ = link->OpenError();
+        return false;
+    }
+    link_ = std::move(link);
+    return true;
+}
+
+void TMemProg::CloseLink() noexcept {
+    if (!link_) return;
+    // Dropping the link releases whatever it still holds (port, device, driver library), also when
+    // closing it fails.
+    std::unique_ptr<ProgrammerLink> link = std::move(link_);
+    try {
+        link->Close();
+    } catch (...) {
+    }
+}
+
+bool TMemProg::RecoverBus() {
+    ProgrammerLink& link = *link_;
+    link.SetClockLine(1);
+    link.SetDataLine(1);
+    int data = 0;
+    for (int pulse = 0; pulse < kRecoveryPulses; ++pulse) {
+        link.SetClockLine(0);
+        link.SetClockLine(1);
+        data = link.ReadDataLine();
+        if (data == 1) break;
+    }
+    if (data != 1) return false;
+    if (link.ReadClockLine() == 0) return false;
+    // A start condition followed at once by a stop condition resets every EEPROM on the bus to
+    // waiting for its device select.
+    link.SetDataLine(0);
+    link.SetDataLine(1);
+    return true;
+}
+
+bool TMemProg::BeginRandomRead(std::uint8_t mode) {
+    ProgrammerLink& link = *link_;
+    // The dummy write sets the EEPROM's address counter to 0; the repeated start then turns the
+    // same transaction into a read.
+    if (mode != 0 && !link.SelectForWrite(0, mode)) {
+        link.BusStop();
+        return false;
+    }
+    if (!link.SelectForRead(0, mode)) {
+        link.BusStop();
+        return false;
+    }
+    return true;
+}
+
+bool TMemProg::WriteAndVerify() {
+    if (deviceIndex_ >= kDeviceTable.size()) return false;
+    const DeviceRow& device = kDeviceTable[deviceIndex_];
+    const std::uint32_t size = device.size;
+    const std::uint32_t pageSize = device.pageSize;
+    if (size == 0 || pageSize == 0) return false;
+
+    SetProgress(0);
+    SetProgressRange(static_cast<int>(2 * size));
+    std::vector<std::uint8_t> page(pageSize);
+    PageSource source(image_);
+    ProgrammerLink& link = *link_;
+
+    for (std::uint32_t address = 0; address < size;) {
+        source.Fill(page.data(), pageSize, address);
+        if (!link.SelectForWrite(address, device.mode)) {
+            link.BusStop();
+            return false;
+        }
+        if (!link.WriteBlock(page.data(), pageSize, true)) return false;
+        link.PollWriteCycle(address, device.mode);
+        address += pageSize;
+        SetProgress(static_cast<int>(address + 1));
+        ProcessPendingMessages();
+    }
+
+    if (!BeginRandomRead(device.mode)) return false;
+    for (std::uint32_t address = 0; address < size;) {
+        const bool final = address + pageSize >= size;
+        bool ok = link.ReadBlock(page.data(), pageSize, final);
+        if (!source.Matches(page.data(), pageSize, address)) ok = false;
+        if (!ok) {
+            // A read that is still open ends with a byte that is not acknowledged and a stop.
+            if (!final) link.ReadFinalByte();
+            return false;
+        }
+        address += pageSize;
+        SetProgress(static_cast<int>(size + address + 1));
+        ProcessPendingMessages();
+    }
+    return true;
+}
+
+bool TMemProg::ReadAll(std::vector<std::uint8_t>& memory) {
+    if (deviceIndex_ >= kDeviceTable.size()) return false;
+    const DeviceRow& device = kDeviceTable[deviceIndex_];
+    if (device.size == 0 || device.pageSize == 0) return false;
+
+    memory.assign(device.size, 0xFF);
+    SetProgress(0);
+    SetProgressRange(static_cast<int>(device.size));
+    if (!BeginRandomRead(device.mode)) return false;
+    // One sequential read of the whole memory, taken a page at a time so that the host sees
+    // progress and a batching link never queues more than a page; no stop between the pages.
+    ProgrammerLink& link = *link_;
+    for (std::uint32_t address = 0; address < device.size;) {
+        const std::uint32_t count = std::min<std::uint32_t>(device.pageSize, device.size - address);
+        const bool final = address + count >= device.size;
+        if (!link.ReadBlock(memory.data() + address, count, final)) {
+            if (!final) link.ReadFinalByte();
+            return false;
+        }
+        address += count;
+        SetProgress(static_cast<int>(address));
+        ProcessPendingMessages();
+    }
+    return true;
+}
+
+void TMemProg::SetProgressRange(int maximum) {
+    if (progress_ != nullptr) progress_->SetProgressRange(maximum);
+}
+
+void TMemProg::SetProgress(int position) {
+    if (progress_ != nullptr) progress_->SetProgressPosition(position);
+}
+
+void TMemProg::ProcessPendingMessages() {
+    if (progress_ != nullptr) progress_->ProcessPendingMessages();
+}
+
+}  // namespace zun

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "serial_lines.h"
+#include "timing.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zun {
+
+class MillisecondClock;
+class ProgrammerLink;
+class ProgressHost;
+
+// Result of a programming cycle.
+enum ResultCode : std::uint8_t {
+    ResultOk = 0,           // every page written and the whole memory read back equal to the image
+    ResultPortError = 1,    // the link did not open
+    ResultInitError = 2,    // the bus did not come free at the start of the cycle
+    ResultMemoryError = 3,  // a page was not accepted, or the read-back failed to start or differed
+};
+
+// The programmer engine: writes a memory image into the remote's serial EEPROM through the
+// programmer box and proves the write by reading the whole memory back.
+//
+// "USB" (exactly) as the port name selects the USB bit-bang link; any other name is a serial port.
+// The link is chosen when it opens, so a port change during a cycle cannot split it between links.
+// No operation throws; every outcome is a result code.
+class TMemProg {
+public:
+    explicit TMemProg(ProgressHost* progress);
+    virtual ~TMemProg();
+    TMemProg(const TMemProg&) = delete;
+    TMemProg& operator=(const TMemProg&) = delete;
+
+    const std::string& PortName() const { return portName_; }
+    void SetPortName(std::string portName) { portName_ = std::move(portName); }
+
+    // The image to write, filled by the caller; the engine never changes it.
+    std::vector<std::uint8_t>& Image() { return image_; }
+    const std::vector<std::uint8_t>& Image() const { return image_; }
+
+    std::uint8_t LinePolarity() const { return linePolarity_; }
+    std::uint8_t DeviceIndex() const { return deviceIndex_; }
+
+    // One programming cycle: open the link, free the bus, write every page with acknowledge
+    // polling, read the whole memory back and compare, close the link.
+    std::uint8_t ProgramMemory();
+
+    // Reads the whole memory into 'memory' (a backup before an update): the random-read set-up and
+    // one sequential read of all pages, as the verify pass reads, then STOP.
+    std::uint8_t ReadMemory(std::vector<std::uint8_t>& memory);
+
+    // Why the link last failed to open, in the system's words; empty when it opened.
+    const std::string& LinkError() const { return linkError_; }
+    // Between cycles no link is open and the USB driver library is not bound.
+    bool LinkOpen() const;
+
+    // Seams: how serial ports are opened, which file the USB driver library is, and the clock of the
+    // interval timers. The defaults are the system's own.
+    void SetSerialPortOpener(SerialPortOpener opener);
+    void SetDriverLibraryName(std::string name);
+    void SetClock(const MillisecondClock* clock);
+
+private:
+    // Opens the link, frees the bus, runs the memory work, closes the link: the result code.
+    std::uint8_t RunCycle(const std::function<bool()>& memoryWork);
+    bool OpenLink();
+    void CloseLink() noexcept;
+    bool RecoverBus();
+    bool BeginRandomRead(std::uint8_t mode);
+    bool WriteAndVerify();
+    bool ReadAll(std::vector<std::uint8_t>& memory);
+    void SetProgressRange(int maximum);
+    void SetProgress(int position);
+    void ProcessPendingMessages();
+
+    TTiming pollTimer_;
+    TTiming readBackTimer_;
+    ProgressHost* progress_;
+    std::unique_ptr<ProgrammerLink> link_;  // null while no link is open
+    std::vector<std::uint8_t> image_;
+    std::uint8_t linePolarity_ = 1;
+    std::uint8_t deviceIndex_ = 5;
+    std::string portName_ = "COM1:";
+    std::string linkError_;
+    SerialPortOpener serialPortOpener_;
+    std::string driverLibraryName_;
+    bool cycleRunning_ = false;
+};
+
+}  // namespace zun

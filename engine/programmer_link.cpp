@@ -1,0 +1,89 @@
+#include "programmer_link.h"
+
+#include "device_table.h"
+#include "timing.h"
+
+namespace zun {
+
+namespace {
+
+constexpr std::uint8_t kReleased = 1;   // acknowledge clock with the data line left to the EEPROM
+constexpr std::uint8_t kAcknowledge = 0;
+
+// Sends one byte with the data line released for its acknowledge; true when it was acknowledged.
+bool sendAcknowledged(ProgrammerLink& link, std::uint8_t value) {
+    std::uint8_t ack = kReleased;
+    link.TransferByte(value, ack);
+    return ack == kAcknowledge;
+}
+
+}  // namespace
+
+// The transaction forms below go byte by byte and stop at the first unacknowledged byte, so a
+// refused address costs no more line calls than it must.
+
+bool ProgrammerLink::SelectForWrite(std::uint32_t address, std::uint8_t mode) {
+    if (!isKnownMode(mode) || !BusStart()) return false;
+    if (!sendAcknowledged(*this, controlByteForWrite(address, mode))) return false;
+    if (mode == 2 && !sendAcknowledged(*this, static_cast<std::uint8_t>((address >> 8) & 0xFFu))) {
+        return false;
+    }
+    if (mode != 0 && !sendAcknowledged(*this, static_cast<std::uint8_t>(address & 0xFFu))) {
+        return false;
+    }
+    return true;
+}
+
+bool ProgrammerLink::SelectForRead(std::uint32_t address, std::uint8_t mode) {
+    if (!isKnownMode(mode) || !BusStart()) return false;
+    return sendAcknowledged(*this, controlByteForRead(address, mode));
+}
+
+bool ProgrammerLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool final) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!sendAcknowledged(*this, bytes[i])) {
+            // The EEPROM refused the byte: end the transaction so that it neither latches the
+            // rest nor waits for more.
+            BusStop();
+            return false;
+        }
+    }
+    if (final) BusStop();
+    return true;
+}
+
+bool ProgrammerLink::ReadBlock(std::uint8_t* buffer, std::size_t count, bool final) {
+    for (std::size_t i = 0; i < count; ++i) {
+        // 0xFF keeps the data line released so the EEPROM can drive it; the last byte of a final
+        // block is not acknowledged, which tells the EEPROM to stop sending.
+        std::uint8_t value = 0xFF;
+        std::uint8_t ack = (final && i + 1 == count) ? kReleased : kAcknowledge;
+        TransferByte(value, ack);
+        buffer[i] = value;
+    }
+    if (final) BusStop();
+    return true;
+}
+
+void ProgrammerLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode) {
+    const std::uint8_t control = controlByteForPolling(address, mode);
+    pollTimer_.Start(kPollWindowMs);
+    std::uint8_t ack = kReleased;
+    do {
+        // A refused start still sends the attempt: the EEPROM judges the select, not the start.
+        BusStart();
+        ack = kReleased;
+        std::uint8_t value = control;
+        TransferByte(value, ack);
+        BusStop();
+    } while (ack != kAcknowledge && !pollTimer_.Expired());
+}
+
+void ProgrammerLink::ReadFinalByte() {
+    std::uint8_t value = 0xFF;
+    std::uint8_t ack = kReleased;
+    TransferByte(value, ack);
+    BusStop();
+}
+
+}  // namespace zun

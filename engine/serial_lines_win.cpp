@@ -1,0 +1,131 @@
+// Serial ports on Windows: the modem lines through EscapeCommFunction and GetCommModemStatus,
+// one call per change and one per reading.
+#include "serial_lines.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <utility>
+
+namespace zun {
+
+namespace {
+
+std::string systemReason(DWORD error) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    std::string reason;
+    if (length != 0 && text != nullptr) {
+        reason.assign(text, length);
+        while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' ||
+                                   reason.back() == ' ' || reason.back() == '.')) {
+            reason.pop_back();
+        }
+    }
+    if (text != nullptr) LocalFree(text);
+    if (reason.empty()) reason = "system error " + std::to_string(error);
+    return reason;
+}
+
+// Closes the port when the object goes.
+class PortHandle {
+public:
+    explicit PortHandle(HANDLE handle) : handle_(handle) {}
+    ~PortHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    PortHandle(PortHandle&& other) noexcept : handle_(other.handle_) {
+        other.handle_ = INVALID_HANDLE_VALUE;
+    }
+    PortHandle(const PortHandle&) = delete;
+    PortHandle& operator=(const PortHandle&) = delete;
+    PortHandle& operator=(PortHandle&&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+class WindowsSerialLines final : public SerialLines {
+public:
+    explicit WindowsSerialLines(PortHandle port) : port_(std::move(port)) {}
+
+    bool SetRts(bool on) override { return Escape(on ? SETRTS : CLRRTS); }
+    bool SetDtr(bool on) override { return Escape(on ? SETDTR : CLRDTR); }
+    bool ReadCts(bool& ok) override { return ReadStatus(MS_CTS_ON, ok); }
+    bool ReadDsr(bool& ok) override { return ReadStatus(MS_DSR_ON, ok); }
+
+private:
+    bool Escape(DWORD function) { return EscapeCommFunction(port_.get(), function) != FALSE; }
+
+    bool ReadStatus(DWORD bit, bool& ok) {
+        DWORD status = 0;
+        ok = GetCommModemStatus(port_.get(), &status) != FALSE;
+        return ok && (status & bit) != 0;
+    }
+
+    PortHandle port_;
+};
+
+// 9600 8N1 with fBinary the only flag: no parity check, no CTS/DSR output flow control, DTR and RTS
+// control disabled so that the lines follow the escape calls alone, no DSR sensitivity, no XON/XOFF,
+// no error-character replacement, no null stripping, no abort on error. The results of these calls
+// are not looked at: a driver that refuses part of them still has working modem lines.
+void configure(HANDLE port) {
+    DCB settings{};
+    settings.DCBlength = sizeof(settings);
+    GetCommState(port, &settings);
+    settings.BaudRate = CBR_9600;
+    settings.fBinary = TRUE;
+    settings.fParity = FALSE;
+    settings.fOutxCtsFlow = FALSE;
+    settings.fOutxDsrFlow = FALSE;
+    settings.fDtrControl = DTR_CONTROL_DISABLE;
+    settings.fDsrSensitivity = FALSE;
+    settings.fTXContinueOnXoff = FALSE;
+    settings.fOutX = FALSE;
+    settings.fInX = FALSE;
+    settings.fErrorChar = FALSE;
+    settings.fNull = FALSE;
+    settings.fRtsControl = RTS_CONTROL_DISABLE;
+    settings.fAbortOnError = FALSE;
+    settings.ByteSize = 8;
+    settings.Parity = NOPARITY;
+    settings.StopBits = ONESTOPBIT;
+    SetCommState(port, &settings);
+
+    COMMTIMEOUTS timeouts{};  // all five 0
+    SetCommTimeouts(port, &timeouts);
+    SetCommMask(port, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<SerialLines> OpenSystemSerialPort(const std::string& portName, std::string& error) {
+    const std::string device = SerialDeviceForPortName(portName);
+    // No sharing: a port that another program holds does not open.
+    PortHandle port(CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+    if (port.get() == INVALID_HANDLE_VALUE) {
+        const DWORD reason = GetLastError();
+        error = device + ": " + systemReason(reason);
+        if (reason == ERROR_ACCESS_DENIED) error += "; the port may be in use by another program";
+        return nullptr;
+    }
+    configure(port.get());
+    return std::make_unique<WindowsSerialLines>(std::move(port));
+}
+
+std::string SerialDeviceForPortName(const std::string& portName) {
+    // Windows opens "COM1" ... "COM9" and "COM1:" by these names directly.
+    return portName;
+}
+
+}  // namespace zun

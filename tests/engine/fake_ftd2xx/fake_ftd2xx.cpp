@@ -1,0 +1,274 @@
+// A stand-in for the USB interface chip's vendor driver library: exports the eleven entry points the
+// USB link binds, by their names and with C linkage, and runs synchronous bit-bang against a
+// simulated I2C bus reached through sim::BusEndpoint alone.
+//
+// Bit bang as the chip does it: for every state written, all eight pins are sampled first and the
+// state is applied after, so sample i shows the pins as state i - 1 left them. Bits 3 and 6 are
+// inputs (bit 6 is the bus's SDA, bit 3 reads 1); bit 2 is SCL and reads the bus level, the
+// wired-AND of the box and the device; every other bit reads the output latch. Only the bits of
+// the bit-mode mask drive the pins; with mask 0x00 the box releases both lines.
+//
+// Every call is one bus operation: once the simulated box is disconnected, calls fail with a
+// non-zero status and leave the bus alone.
+
+#include "fake_ftd2xx/fake_ftdi_environment.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#define FAKE_FTD2XX_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+using zun::fake_ftdi::Environment;
+namespace status = zun::fake_ftdi;
+
+constexpr const char* kDescription = "USB ZUN-Programmer [v.1.0]";
+constexpr std::uint32_t kOpenByDescription = 2;
+constexpr std::uint8_t kSyncBitBang = 0x04;
+constexpr std::uint8_t kClockPin = 0x04;
+constexpr std::uint8_t kUnusedInputPin = 0x08;
+constexpr std::uint8_t kDataOutPin = 0x20;
+constexpr std::uint8_t kDataInPin = 0x40;
+
+struct Device {
+    bool open = false;
+    std::uint8_t mask = 0;
+    std::uint8_t mode = 0;
+    std::uint8_t latch = 0;
+    bool samplesOverdue = false;        // the last exchange lost samples
+    std::vector<std::uint8_t> rxQueue;  // samples waiting for FT_Read
+};
+
+Device device;
+
+Environment* Env() {
+    using Lookup = Environment* (*)();
+    static const Lookup lookup =
+        reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, zun::fake_ftdi::kEnvironmentSymbol));
+    return lookup != nullptr ? lookup() : nullptr;
+}
+
+void Log(Environment& env, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Log(Environment& env, const char* format, ...) {
+    char line[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    env.counters.calls.emplace_back(line);
+}
+
+// The environment of an open device's call, after the call has been counted on the bus; null
+// (with the status to return) when the call fails.
+Environment* Enter(void* handle, std::uint32_t& failure) {
+    Environment* env = Env();
+    if (env == nullptr || handle != &device || !device.open) {
+        failure = status::kInvalidHandle;
+        return nullptr;
+    }
+    if (env->bus != nullptr && !env->bus->ConsumeOperation()) {
+        failure = status::kIoError;
+        return nullptr;
+    }
+    return env;
+}
+
+bool Drives(std::uint8_t pin) {
+    return device.mode == kSyncBitBang && (device.mask & pin) != 0;
+}
+
+// The box's outputs onto the bus: a line is pulled low only by a driving output holding 0.
+zun::sim::BusLevels DriveBus(Environment& env) {
+    const int scl = Drives(kClockPin) ? ((device.latch & kClockPin) != 0 ? 1 : 0) : 1;
+    const int sda = Drives(kDataOutPin) ? ((device.latch & kDataOutPin) != 0 ? 1 : 0) : 1;
+    env.counters.outputLatch = device.latch;
+    if (env.bus == nullptr) return {scl, sda};
+    return env.bus->Drive(scl, sda);
+}
+
+zun::sim::BusLevels SenseBus(Environment& env) {
+    if (env.bus != nullptr) return env.bus->Sense();
+    return {Drives(kClockPin) ? ((device.latch & kClockPin) != 0 ? 1 : 0) : 1,
+            Drives(kDataOutPin) ? ((device.latch & kDataOutPin) != 0 ? 1 : 0) : 1};
+}
+
+std::uint8_t SamplePins(Environment& env) {
+    const zun::sim::BusLevels levels = SenseBus(env);
+    std::uint8_t sample = device.latch | kUnusedInputPin;
+    sample = static_cast<std::uint8_t>(levels.sda != 0 ? sample | kDataInPin : sample & ~kDataInPin);
+    sample = static_cast<std::uint8_t>(levels.scl != 0 ? sample | kClockPin : sample & ~kClockPin);
+    return sample;
+}
+
+void RunBitBang(Environment& env, const std::uint8_t* states, std::uint32_t count) {
+    std::vector<std::uint8_t>& samples = env.counters.lastSamples;
+    samples.clear();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        samples.push_back(SamplePins(env));
+        device.latch = states[i];
+        DriveBus(env);
+    }
+    const std::uint32_t lost = std::min(env.options.withheldSamples, count);
+    device.samplesOverdue = lost > 0;
+    device.rxQueue.insert(device.rxQueue.end(), samples.begin(), samples.end() - lost);
+}
+
+}  // namespace
+
+FAKE_FTD2XX_EXPORT std::uint32_t FT_OpenEx(void* arg, std::uint32_t flags, void** handle) {
+    Environment* env = Env();
+    if (env == nullptr || handle == nullptr) return status::kDeviceNotFound;
+    const char* description = static_cast<const char*>(arg);
+    Log(*env, "FT_OpenEx(%s,%u)", description != nullptr ? description : "", flags);
+    if (env->bus != nullptr && !env->bus->ConsumeOperation()) return status::kDeviceNotFound;
+    if (env->options.refuseOpen || flags != kOpenByDescription || description == nullptr ||
+        std::strcmp(description, kDescription) != 0) {
+        return status::kDeviceNotFound;
+    }
+    if (device.open) return status::kDeviceNotOpened;  // in use
+    device = Device{};
+    device.open = true;
+    ++env->counters.openHandles;
+    *handle = &device;
+    return status::kOk;
+}
+
+FAKE_FTD2XX_EXPORT std::uint32_t FT_Close(void* handle) {
+    Environment* env = Env();
+    if (env == nullptr || handle != &device || !device.open) return status::kInvalidHandle;
+    Log(*env, "FT_Close");
+    // The handle is gone whatever the box says; a disconnected box is not touched.
+    const bool connected = env->bus == nullptr || env->bus->ConsumeOperation();
+    device.open = false;
+    --env->counters.openHandles;
+    if (!connected) return status::kIoError;
+    device.mode = 0;
+    DriveBus(*env);
+    return status::kOk;
+}
+
+FAKE_FTD2XX_EXPORT std::uint32_t FT_Write(void* handle, void* buffer, std::uint32_t count,
+                                          std::uint32_t* written) {
+    Environment* env = Env();
+    if (written != nullptr) *written = 0;
+    if (env != nullptr) {
+        Log(*env, "FT_Write(%u)", count);
+        ++env->counters.exchanges;
+        // An exchange takes its time whether or not the box answers.
+        if (env->bus != nullptr) env->bus->AdvanceMicros(env->options.exchangeMicros);
+    }
+    std::uint32_t failure = status::kOk;
+    env = Enter(handle, failure);
+    if (env == nullptr) return failure;
+    if (env->options.failWrite || buffer == nullptr || written == nullptr) return status::kIoError;
+    const std::uint32_t taken = count - std::min(env->options.writeShortfall, count);
+    env->counters.writeLengths.push_back(taken);
+    if (device.mode == kSyncBitBang) {
+        RunBitBang(*env, static_cast<const std::uint8_t*>(buffer), taken);
+    } else if (taken > 0) {
+        device.latch = static_cast<const std::uint8_t*>(buffer)[taken - 1];
+    }
+    *written = taken;
+    return status::kOk;
+}
+
+FAKE_FTD2XX_EXPORT std::uint32_t FT_GetQueueStatus(void* handle, std::uint32_t* received) {
+    Environment* env = Env();
+    if (env != nullptr) {
+        Log(*env, "FT_GetQueueStatus");
+        ++env->counters.queueQueries;
+    }
+    std::uint32_t failure = status::kOk;
+    env = Enter(handle, failure);
+    if (env == nullptr) return failure;
+    if (received == nullptr) return status::kIoError;
+    *received = static_cast<std::uint32_t>(device.rxQueue.size());
+    // Waiting for samples that will never come: time passes without anybody sleeping.
+    if (device.samplesOverdue && env->bus != nullptr) {
+        env->bus->AdvanceMicros(env->options.queueStatusMicros);
+    }
+    return status::kOk;
+}
+
+FAKE_FTD2XX_EXPORT std::uint32_t FT_Read(void* handle, void* buffer, std::uint32_t count,
+                                         std::uint32_t* read) {
+    Environment* env = Env();
+    if (read != nullptr) *read = 0;
+    if (env != nullptr) Log(*env, "FT_Read(%u)", count);
+    std::uint32_t failure = status::kOk;
+    env = Enter(handle, failure);
+    if (env == nullptr) return failure;
+    if (env->options.failRead || read == nullptr || (buffer == nullptr && count > 0)) {
+        return status::kIoError;
+    }
+    std::uint32_t given = std::min(count, static_cast<std::uint32_t>(device.rxQueue.size()));
+    given -= std::min(env->options.readShortfall, given);
+    std::copy_n(device.rxQueue.begin(), given, static_cast<std::uint8_t*>(buffer));
+    device.rxQueue.erase(device.rxQueue.begin(), device.rxQueue.begin() + given);
+    *read = given;
+    return status::kOk;
+}
+
+FAKE_FTD2XX_EXPORT std::uint32_t FT_SetBitMode(void* handle, std::uint8_t mask, std::uint8_t mode) {
+    Environment* env = Env();
+    if (env != nullptr) Log(*env, "FT_SetBitMode(0x%02X,%u)", mask, mode);
+    std::uint32_t failure = status::kOk;
+    env = Enter(handle, failure);
+    if (env == nullptr) return failure;
+    device.mask = mask;
+    device.mode = mode;
+    env->counters.bitModes.push_back({mask, mode, device.latch});
+    DriveBus(*env);
+    return status::kOk;
+}
+
+FAKE_FTD2XX_EXPORT std::uint32_t FT_SetDivisor(void* handle, std::uint16_t divisor) {
+    Environment* env = Env();
+    if (env != nullptr) Log(*env, "FT_SetDivisor(%u)", divisor);
+    std::uint32_t failure = status::kOk;
+    return Enter(handle, failure) != nullptr ? status::kOk : failure;
+}
+
+FAKE_FTD2XX_EXPORT std::uint32_t FT_Purge(void* handle, std::uint32_t mask) {
+    Environment* env = Env();
+    if (env != nullptr) Log(*env, "FT_Purge(%u)", mask);
+    std::uint32_t failure = status::kOk;
+    if (Enter(handle, failure) == nullptr) return failure;
+    // The chip's purge bits: 1 the receive queue, 2 the transmit queue (which the fake has not).
+    if ((mask & 1u) != 0) device.rxQueue.clear();
+    return status::kOk;
+}
+
+FAKE_FTD2XX_EXPORT std::uint32_t FT_SetTimeouts(void* handle, std::uint32_t readMs,
+                                                std::uint32_t writeMs) {
+    Environment* env = Env();
+    if (env != nullptr) Log(*env, "FT_SetTimeouts(%u,%u)", readMs, writeMs);
+    std::uint32_t failure = status::kOk;
+    return Enter(handle, failure) != nullptr ? status::kOk : failure;
+}
+
+FAKE_FTD2XX_EXPORT std::uint32_t FT_SetLatencyTimer(void* handle, std::uint8_t milliseconds) {
+    Environment* env = Env();
+    if (env != nullptr) Log(*env, "FT_SetLatencyTimer(%u)", milliseconds);
+    std::uint32_t failure = status::kOk;
+    return Enter(handle, failure) != nullptr ? status::kOk : failure;
+}
+
+// The second build of the fake leaves this one out: a library that lacks one entry point.
+#ifndef ZUN_FAKE_FTD2XX_WITHOUT_SET_USB_PARAMETERS
+FAKE_FTD2XX_EXPORT std::uint32_t FT_SetUSBParameters(void* handle, std::uint32_t inSize,
+                                                     std::uint32_t outSize) {
+    Environment* env = Env();
+    if (env != nullptr) Log(*env, "FT_SetUSBParameters(%u,%u)", inSize, outSize);
+    std::uint32_t failure = status::kOk;
+    return Enter(handle, failure) != nullptr ? status::kOk : failure;
+}
+#endif

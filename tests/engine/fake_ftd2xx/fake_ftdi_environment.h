@@ -1,0 +1,79 @@
+#pragma once
+
+// What the fake USB driver library shares with the test program that loads it. The test program
+// exports zun_fake_ftdi_environment() (C linkage) and the library looks it up in the running program
+// when it needs it, so the engine loads the fake by file name exactly as it loads the vendor's.
+
+#include "sim/bus_endpoint.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zun::fake_ftdi {
+
+// Driver status codes the fake returns.
+enum Status : std::uint32_t {
+    kOk = 0,
+    kInvalidHandle = 1,
+    kDeviceNotFound = 2,
+    kDeviceNotOpened = 3,
+    kIoError = 4,
+};
+
+struct Options {
+    // Simulated time of one exchange (an FT_Write with its samples), successful or not.
+    std::uint64_t exchangeMicros = 1000;
+    // Simulated time of one queue query while samples are overdue, so a time-out ends at once.
+    std::uint64_t queueStatusMicros = 100000;
+    // Samples of every exchange that never arrive: the last ones of the batch are lost.
+    std::uint32_t withheldSamples = 0;
+    // FT_Read delivers this many bytes fewer than asked (they stay in the receive queue).
+    std::uint32_t readShortfall = 0;
+    // FT_Write takes this many states fewer than given (and reports it).
+    std::uint32_t writeShortfall = 0;
+    bool refuseOpen = false;   // no device of the description is attached
+    bool failWrite = false;    // FT_Write reports an error and sends nothing
+    bool failRead = false;     // FT_Read reports an error and delivers nothing
+};
+
+struct BitModeChange {
+    std::uint8_t mask = 0;
+    std::uint8_t mode = 0;
+    std::uint8_t latch = 0;  // the output latch when the mode was set
+
+    bool operator==(const BitModeChange& other) const {
+        return mask == other.mask && mode == other.mode && latch == other.latch;
+    }
+};
+
+struct Counters {
+    std::vector<std::string> calls;           // every driver call with its arguments, in order
+    std::vector<std::uint32_t> writeLengths;  // states taken by every FT_Write, in order
+    std::vector<std::uint8_t> lastSamples;    // every sample the last exchange produced
+    std::vector<BitModeChange> bitModes;      // every FT_SetBitMode that took effect
+    std::uint64_t exchanges = 0;              // FT_Write calls, failed ones included
+    std::uint64_t queueQueries = 0;           // FT_GetQueueStatus calls
+    int openHandles = 0;
+    std::uint8_t outputLatch = 0;
+};
+
+struct Environment {
+    // The bus the box's pins are wired to; null: nothing on the bus, the lines follow the host.
+    sim::BusEndpoint* bus = nullptr;
+    Options options;
+    Counters counters;
+
+    void Reset(sim::BusEndpoint* wiredTo) {
+        bus = wiredTo;
+        options = Options{};
+        counters = Counters{};
+    }
+};
+
+constexpr const char* kEnvironmentSymbol = "zun_fake_ftdi_environment";
+
+}  // namespace zun::fake_ftdi
+
+// Defined by the test program; the fake finds it by name.
+extern "C" zun::fake_ftdi::Environment* zun_fake_ftdi_environment();

@@ -1,0 +1,42 @@
+# The USB link's tests and the fake vendor driver they load. Included by this folder's CMakeLists.
+
+if(WIN32)
+  # The fake finds the test program's environment through the POSIX loader.
+  return()
+endif()
+
+# The fake driver: a real shared library exporting the vendor's entry points by name, so that the
+# engine loads it exactly as it loads the real one. It reaches the bus model through the header-only
+# sim/bus_endpoint.h and links nothing of the engine.
+function(zun_add_fake_ftd2xx target)
+  add_library(${target} MODULE
+      ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftd2xx.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftdi_environment.h)
+  target_include_directories(${target} PRIVATE
+      ${PROJECT_SOURCE_DIR}/engine ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE ${ARGN})
+  target_link_libraries(${target} PRIVATE zun_warnings ${CMAKE_DL_LIBS})
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden)
+endfunction()
+
+zun_add_fake_ftd2xx(fake_ftd2xx)
+# The same library without FT_SetUSBParameters: a driver that lacks one entry point.
+zun_add_fake_ftd2xx(fake_ftd2xx_incomplete ZUN_FAKE_FTD2XX_WITHOUT_SET_USB_PARAMETERS)
+
+add_executable(usb_link_tests
+    usb_test_support.h usb_test_support.cpp
+    usb_link_fixture.h
+    usb_link_batch_test.cpp
+    usb_link_flush_test.cpp
+    usb_link_open_test.cpp
+    usb_cycle_test.cpp
+    usb_bus_trace_test.cpp)
+target_link_libraries(usb_link_tests PRIVATE
+    engine_test_support GTest::gtest_main ${CMAKE_DL_LIBS} zun_warnings)
+# The fake looks the test environment up in the running program by name.
+set_target_properties(usb_link_tests PROPERTIES ENABLE_EXPORTS ON)
+target_compile_definitions(usb_link_tests PRIVATE
+    ZUN_FAKE_FTD2XX_PATH="$<TARGET_FILE:fake_ftd2xx>"
+    ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<TARGET_FILE:fake_ftd2xx_incomplete>")
+add_dependencies(usb_link_tests fake_ftd2xx fake_ftd2xx_incomplete)
+gtest_discover_tests(usb_link_tests)

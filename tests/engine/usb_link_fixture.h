@@ -1,0 +1,57 @@
+#pragma once
+
+#include "usb_link.h"
+#include "usb_test_support.h"
+
+#include "sim/simulated_clock.h"
+#include "timing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zun::test {
+
+// One USB link on the fake driver, wired to a scripted bus, on simulated time.
+class UsbLinkFixture : public ::testing::Test {
+protected:
+    UsbLinkFixture() { FakeDriver().Reset(&bus_); }
+    ~UsbLinkFixture() override {
+        link_.Close();
+        FakeDriver().Reset(nullptr);
+    }
+
+    fake_ftdi::Counters& Counters() { return FakeDriver().counters; }
+    fake_ftdi::Options& Options() { return FakeDriver().options; }
+
+    // Opens the link, then lets the device answer the following host states as listed and
+    // forgets the opening's traffic.
+    void OpenAndScript(std::set<std::uint32_t> pullLowAfter = {}) {
+        ASSERT_TRUE(link_.Open()) << link_.OpenError();
+        bus_.Mark(std::move(pullLowAfter));
+        Counters().writeLengths.clear();
+        Counters().calls.clear();
+        Counters().queueQueries = 0;
+    }
+
+    std::vector<std::uint32_t>& WriteLengths() { return Counters().writeLengths; }
+
+    sim::SimulatedClock clock_;
+    ScriptedBus bus_{clock_};
+    TTiming pollTimer_{&clock_};
+    TTiming readBackTimer_{&clock_};
+    UsbLink link_{kFakeDriverPath, pollTimer_, readBackTimer_};
+};
+
+// Names the instances of a parameterised test after their table rows' 'name'.
+struct RowName {
+    template <typename Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
+        return row.param.name;
+    }
+};
+
+}  // namespace zun::test

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "fake_ftd2xx/fake_ftdi_environment.h"
+#include "sim/bus_endpoint.h"
+#include "sim/simulated_clock.h"
+
+#include <cstdint>
+#include <set>
+#include <utility>
+
+namespace zun::test {
+
+inline constexpr const char* kFakeDriverPath = ZUN_FAKE_FTD2XX_PATH;
+inline constexpr const char* kIncompleteFakeDriverPath = ZUN_FAKE_FTD2XX_INCOMPLETE_PATH;
+
+// The environment the fake driver library sees.
+fake_ftdi::Environment& FakeDriver();
+
+// Whether the program still has the library at 'path' loaded.
+bool LibraryLoaded(const char* path);
+
+// A bus with no EEPROM on it, only a device that pulls the data line low in answer to chosen host
+// states: the levels after the n-th Drive since Mark() carry SDA low when n is listed. Since the
+// chip samples just before it applies each state, Drive n shapes sample n + 1 of a batch.
+class ScriptedBus final : public sim::BusEndpoint {
+public:
+    explicit ScriptedBus(sim::SimulatedClock& clock) : clock_(clock) {}
+
+    void Mark(std::set<std::uint32_t> pullLowAfter) {
+        drives_ = 0;
+        pullLowAfter_ = std::move(pullLowAfter);
+    }
+
+    // A device that holds the clock line low (an unpowered remote does).
+    void HoldClockLow(bool hold) { holdClockLow_ = hold; }
+
+    sim::BusLevels Drive(int hostScl, int hostSda) override {
+        const bool pull = pullLowAfter_.count(drives_++) != 0;
+        levels_ = {holdClockLow_ ? 0 : hostScl, pull ? 0 : hostSda};
+        return levels_;
+    }
+    sim::BusLevels Sense() override { return levels_; }
+    bool ConsumeOperation() override { return true; }
+    void AdvanceMicros(std::uint64_t micros) override { clock_.Advance(micros); }
+
+private:
+    sim::SimulatedClock& clock_;
+    std::uint32_t drives_ = 0;
+    std::set<std::uint32_t> pullLowAfter_;
+    bool holdClockLow_ = false;
+    sim::BusLevels levels_;
+};
+
+}  // namespace zun::test
