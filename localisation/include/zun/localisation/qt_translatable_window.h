@@ -1,0 +1,59 @@
+#pragma once
+
+#include "zun/localisation/translatable_window.h"
+
+#include <QHash>
+#include <QPointer>
+
+class QObject;
+class QWidget;
+
+namespace zun {
+
+// The translator's view of a Qt window: the window's objectName is its name, the
+// objectNames of the objects below it (widgets, actions, menus, dialogs) are the component
+// names. See qt_text_properties.h in the sources for how property names map onto Qt.
+//
+// Qt fonts have no character set (all text is Unicode), so the character sets the
+// translator hands out are recorded here, per component and for the window.
+//
+// Windows that build their title from the translated caption (the main window adds the
+// version) derive from this class and override SetCaption/Caption.
+class QtTranslatableWindow : public TranslatableWindow {
+public:
+    explicit QtTranslatableWindow(QWidget& window);
+
+    QString Name() const override;
+    QString Caption() const override;
+    void SetCaption(const QString& text) override;
+    QString Hint() const override;
+    void SetHint(const QString& text) override;
+    void SetFontName(const QString& face) override;
+    void SetFontSize(int size) override;
+    void SetFontCharset(int charset) override;
+    std::unique_ptr<TranslatableComponent> FindComponent(const QString& name) override;
+    void BeginTranslation() override;
+    void EndTranslation() override;
+
+    // The character set last given to the component's font; -1 when none was given.
+    int ComponentCharset(const QObject& component) const;
+    // The character set of the window font; -1 before the first translation.
+    int WindowCharset() const { return FWindowCharset; }
+
+protected:
+    QWidget& Window() const { return FWindow; }
+
+private:
+    QObject* FindObject(const QString& name) const;
+    std::unique_ptr<TranslatableComponent> ComponentFor(QObject& object);
+
+    QWidget& FWindow;
+    // During a translation: case-folded component name -> the first object of that name.
+    QHash<QString, QPointer<QObject>> FIndex;
+    bool FIndexed = false;
+    int FWindowCharset = -1;
+    // Keyed by address; the guard tells a live entry from one whose object has gone.
+    QHash<const QObject*, QPair<QPointer<QObject>, int>> FComponentCharsets;
+};
+
+}  // namespace zun

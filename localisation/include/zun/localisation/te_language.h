@@ -1,0 +1,101 @@
+#pragma once
+
+#include "zun/localisation/language_context.h"
+#include "zun/localisation/language_entry.h"
+#include "zun/localisation/translatable_window.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+class QObject;
+
+namespace zun {
+
+class LanguageFileReader;
+
+// Current language values, process-wide: they always describe the language file that any
+// window applied last. The search command sends CurrentAbbr.
+extern QString CurrentLanguage;  // initially "english"
+extern QString CurrentAbbr;  // initially "en"
+extern int CurrentCharset;  // initially 1 (DEFAULT_CHARSET)
+
+// What the application knows about a hint that is about to be shown.
+struct HintInfo {
+    QObject* control = nullptr;
+    QPoint cursorPos;
+};
+
+// The character set last given to the font of the application's hint windows by
+// TELanguage::HintShowHandler; -1 before the first hint.
+int HintWindowCharset();
+
+// The language component: one per translated window (main window, language dialog, about
+// window). It translates its window from a language file in the "lang" folder beside the
+// program, keeps the "OTHER" texts of the file it applied last for LookupText, and records
+// the current language file in the settings file ([Language] Lang).
+//
+// Operations that write the settings file throw IniWriteError ("Unable to write to <path>");
+// Qt cannot carry exceptions through its event loop, so paint and show handlers catch it.
+// Faults inside a language file never throw: translating stops there and the fault is shown
+// once per file through the context's error sink.
+class TELanguage {
+public:
+    static constexpr int kOtherCapacity = 101;  // "OTHER" entries kept, indices 0 to 100
+
+    TELanguage();  // LanguageContext::ForThisProgram()
+    explicit TELanguage(LanguageContext context);
+
+    QString LanguageFolder() const;
+    QString SettingsFileName() const;
+    // Appends one language name per "*.lng" file in the language folder, by name.
+    void ListLanguages(QStringList& list) const;
+
+    void SelectLanguage(TranslatableWindow& window, const QString& name);
+    void ChooseLanguageFile(TranslatableWindow& window);
+    void LoadLanguageSetting(TranslatableWindow& window);
+    void TranslateForm(TranslatableWindow& window, const QString& file);
+
+    static LanguageEntry SplitEntry(const QString& line) { return SplitLanguageEntry(line); }
+    void SetComponentCharset(TranslatableComponent& component) const;
+    QString LookupText(const QString& key, const QString& defaultText) const;
+    // The application's show-hint handler. It reads only CurrentCharset, so it stays valid
+    // after the window that installed it is gone.
+    static void HintShowHandler(QString& hintText, bool& canShow, HintInfo& hintInfo);
+
+    // The creation rule of every window with a language component: with a settings file
+    // LoadLanguageSetting, without one ChooseLanguageFile. (The window then installs the
+    // show-hint handler, see HintShowHook.)
+    void ApplyCreationRule(TranslatableWindow& window);
+
+    const std::array<QString, kOtherCapacity>& Keys() const { return FKeys; }
+    const std::array<QString, kOtherCapacity>& Texts() const { return FTexts; }
+    std::int32_t LastIndex() const { return FLastIndex; }
+    const QString& LangFile() const { return FLangFile; }
+    const QString& Language() const { return FLanguage; }
+    const QString& Abbr() const { return FAbbr; }
+    std::int32_t Charset() const { return FCharset; }
+
+private:
+    void WriteLanguageSetting();
+    void ApplyLanguageAndFont(TranslatableWindow& window, const LanguageFileReader& file);
+    void ApplyWindowSection(TranslatableWindow& window, const LanguageFileReader& file);
+    void ApplyWindowEntry(TranslatableWindow& window, const LanguageEntry& entry);
+    void LoadOtherTexts(const LanguageFileReader& file);
+    void ReportOnce(const QString& file, const QString& message) const;
+
+    std::array<QString, kOtherCapacity> FKeys;
+    std::array<QString, kOtherCapacity> FTexts;
+    std::int32_t FLastIndex = 0;
+    QString FLangFile;
+    QString FLanguage;
+    QString FAbbr;
+    std::int32_t FCharset = 0;
+
+    LanguageContext FContext;
+};
+
+}  // namespace zun

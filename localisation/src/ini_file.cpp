@@ -1,0 +1,95 @@
+#include "zun/localisation/ini_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+#include <utility>
+
+namespace zun {
+
+namespace {
+
+std::optional<QByteArray> ReadWholeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+bool ReplaceAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    // Never fall back to writing the target in place: a half-written settings file is
+    // worse than a failed write.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+IniWriteError::IniWriteError(const QString& path)
+    : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString())
+    , FPath(path)
+{
+}
+
+IniFile::IniFile(QString path) : FPath(std::move(path)) {}
+
+IniDocument IniFile::Load() const
+{
+    return IniDocument::Parse(ReadWholeFile(FPath).value_or(QByteArray()));
+}
+
+QByteArray IniFile::ReadString(const QByteArray& section, const QByteArray& key,
+                               const QByteArray& defaultValue) const
+{
+    return Load().ReadString(section, key, defaultValue);
+}
+
+int IniFile::ReadInteger(const QByteArray& section, const QByteArray& key, int defaultValue) const
+{
+    bool ok = false;
+    const int value = ReadString(section, key, QByteArray()).trimmed().toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+QList<QByteArray> IniFile::ReadSectionValues(const QByteArray& section) const
+{
+    return Load().SectionLines(section);
+}
+
+void IniFile::WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value)
+{
+    const std::optional<QByteArray> old = ReadWholeFile(FPath);
+    if (!old && QFile::exists(FPath)) {
+        throw IniWriteError(FPath);  // rewriting a file we cannot read would lose its entries
+    }
+    const std::optional<QByteArray> updated =
+        IniDocument::Parse(old.value_or(QByteArray())).WithValue(section, key, value);
+    if (!updated) {
+        throw IniWriteError(FPath);
+    }
+    if (old && *old == *updated) {
+        return;
+    }
+    if (!ReplaceAtomically(FPath, *updated)) {
+        throw IniWriteError(FPath);
+    }
+}
+
+void IniFile::WriteInteger(const QByteArray& section, const QByteArray& key, int value)
+{
+    WriteString(section, key, QByteArray::number(value));
+}
+
+}  // namespace zun

@@ -1,0 +1,236 @@
+#include "qt_text_properties.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <array>
+
+namespace zun::qt_text {
+
+namespace {
+
+enum class Role { Caption, Hint, Text, Filter, Title };
+
+struct RoleName {
+    const char* name;
+    Role role;
+};
+
+constexpr std::array<RoleName, 5> kRoles{{
+    {"Caption", Role::Caption},
+    {"Hint", Role::Hint},
+    {"Text", Role::Text},
+    {"Filter", Role::Filter},
+    {"Title", Role::Title},
+}};
+
+std::optional<Role> RoleOf(const QString& name)
+{
+    for (const RoleName& row : kRoles) {
+        if (name.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0) {
+            return row.role;
+        }
+    }
+    return std::nullopt;
+}
+
+// Language texts carry Windows line breaks; Qt's plain texts break at "\n" and the markup
+// label at "<br>".
+QString PlainText(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+QString MarkupText(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+}
+
+bool IsMarkupLabel(const QLabel* label)
+{
+    return label != nullptr && label->textFormat() == Qt::RichText;
+}
+
+// A tab page's caption is its tab's text. The page lives in the tab widget's stack.
+std::optional<TextSetter> TabTextSetter(QWidget* page)
+{
+    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    if (tabs == nullptr || tabs->indexOf(page) < 0) {
+        return std::nullopt;
+    }
+    return [tabs, page](const QString& t) { tabs->setTabText(tabs->indexOf(page), PlainText(t)); };
+}
+
+std::optional<TextSetter> CaptionSetter(QObject& object)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(&object)) {
+        return [button](const QString& t) { button->setText(PlainText(t)); };
+    }
+    if (auto* label = qobject_cast<QLabel*>(&object)) {
+        return [label](const QString& t) {
+            label->setText(IsMarkupLabel(label) ? MarkupText(t) : PlainText(t));
+        };
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(&object)) {
+        return [box](const QString& t) { box->setTitle(PlainText(t)); };
+    }
+    if (auto* action = qobject_cast<QAction*>(&object)) {
+        return [action](const QString& t) { action->setText(PlainText(t)); };
+    }
+    if (auto* menu = qobject_cast<QMenu*>(&object)) {
+        return [menu](const QString& t) { menu->setTitle(PlainText(t)); };
+    }
+    if (auto* widget = qobject_cast<QWidget*>(&object)) {
+        return TabTextSetter(widget);
+    }
+    return std::nullopt;
+}
+
+std::optional<TextSetter> HintSetter(QObject& object)
+{
+    if (auto* widget = qobject_cast<QWidget*>(&object)) {
+        return [widget](const QString& t) { widget->setToolTip(PlainText(t)); };
+    }
+    if (auto* action = qobject_cast<QAction*>(&object)) {
+        return [action](const QString& t) { action->setToolTip(PlainText(t)); };
+    }
+    return std::nullopt;
+}
+
+std::optional<TextSetter> TextRoleSetter(QObject& object)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(&object)) {
+        return [edit](const QString& t) { edit->setText(PlainText(t)); };
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(&object)) {
+        return [combo](const QString& t) { combo->setCurrentText(PlainText(t)); };
+    }
+    auto* label = qobject_cast<QLabel*>(&object);
+    if (IsMarkupLabel(label)) {
+        return [label](const QString& t) { label->setText(MarkupText(t)); };
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(&object)) {
+        return [plain](const QString& t) { plain->setPlainText(PlainText(t)); };
+    }
+    if (auto* rich = qobject_cast<QTextEdit*>(&object)) {
+        return [rich](const QString& t) { rich->setPlainText(PlainText(t)); };
+    }
+    return std::nullopt;
+}
+
+std::optional<TextSetter> DialogSetter(QObject& object, Role role)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(&object);
+    if (dialog == nullptr) {
+        return std::nullopt;
+    }
+    if (role == Role::Filter) {
+        return [dialog](const QString& t) { dialog->setNameFilters(NameFiltersFromWindowsFilter(t)); };
+    }
+    return [dialog](const QString& t) { dialog->setWindowTitle(PlainText(t)); };
+}
+
+std::optional<QMetaProperty> DeclaredProperty(const QObject& object, const QString& name)
+{
+    const QMetaObject* meta = object.metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (name.compare(QLatin1String(property.name()), Qt::CaseInsensitive) == 0) {
+            return property;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TextSetter> DeclaredTextSetter(QObject& object, const QString& name)
+{
+    const std::optional<QMetaProperty> property = DeclaredProperty(object, name);
+    if (!property || !property->isWritable() || property->metaType().id() != QMetaType::QString
+        || qstrcmp(property->name(), "objectName") == 0) {
+        return std::nullopt;
+    }
+    QObject* target = &object;
+    const QMetaProperty found = *property;
+    return [target, found](const QString& t) { found.write(target, PlainText(t)); };
+}
+
+}  // namespace
+
+std::optional<TextSetter> TextSetterFor(QObject& object, const QString& propertyName)
+{
+    const std::optional<Role> role = RoleOf(propertyName);
+    if (!role) {
+        return DeclaredTextSetter(object, propertyName);
+    }
+    switch (*role) {
+    case Role::Caption:
+        return CaptionSetter(object);
+    case Role::Hint:
+        return HintSetter(object);
+    case Role::Text:
+        return TextRoleSetter(object);
+    case Role::Filter:
+    case Role::Title:
+        return DialogSetter(object, *role);
+    }
+    return std::nullopt;
+}
+
+bool HasPublishedProperty(QObject& object, const QString& propertyName)
+{
+    if (propertyName.compare(QLatin1String("Font"), Qt::CaseInsensitive) == 0) {
+        return object.isWidgetType() || qobject_cast<const QAction*>(&object) != nullptr;
+    }
+    if (propertyName.compare(QLatin1String("Items"), Qt::CaseInsensitive) == 0) {
+        return qobject_cast<const QComboBox*>(&object) != nullptr;
+    }
+    if (RoleOf(propertyName)) {
+        return TextSetterFor(object, propertyName).has_value();
+    }
+    return DeclaredProperty(object, propertyName).has_value();
+}
+
+bool WriteIntegerProperty(QObject& object, const QString& propertyName, int value)
+{
+    const std::optional<QMetaProperty> property = DeclaredProperty(object, propertyName);
+    if (!property || !property->isWritable() || property->metaType().id() != QMetaType::Int) {
+        return false;
+    }
+    return property->write(&object, value);
+}
+
+QStringList NameFiltersFromWindowsFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList masks = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& mask : masks) {
+            mask = mask.trimmed();
+        }
+        QString description = parts[i].trimmed();
+        // Windows descriptions often repeat the masks in brackets; Qt reads the masks from
+        // the last bracket, so the description keeps its text and gets the real masks.
+        if (description.endsWith(QLatin1Char(')')) && description.contains(QLatin1Char('('))) {
+            description = description.left(description.lastIndexOf(QLatin1Char('('))).trimmed();
+        }
+        const QString maskList = masks.join(QLatin1Char(' '));
+        filters.append(description.isEmpty() ? maskList
+                                             : description + QLatin1String(" (") + maskList + ')');
+    }
+    return filters;
+}
+
+}  // namespace zun::qt_text

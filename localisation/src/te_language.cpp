@@ -1,0 +1,253 @@
+#include "zun/localisation/te_language.h"
+
+#include "language_error_log.h"
+#include "language_file_reader.h"
+#include "zun/localisation/ini_file.h"
+#include "zun/localisation/language_file_error.h"
+#include "zun/localisation/path_case.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
+
+namespace zun {
+
+QString CurrentLanguage = QStringLiteral("english");
+QString CurrentAbbr = QStringLiteral("en");
+int CurrentCharset = 1;
+
+namespace {
+
+int gHintWindowCharset = -1;
+
+// Fonts take the character set as a byte.
+int FontCharset(int charset)
+{
+    return charset & 0xFF;
+}
+
+// Tells the window when the translator walks its components, also when a fault ends it.
+class TranslationPass {
+public:
+    explicit TranslationPass(TranslatableWindow& window) : FWindow(window) { FWindow.BeginTranslation(); }
+    ~TranslationPass() { FWindow.EndTranslation(); }
+    TranslationPass(const TranslationPass&) = delete;
+    TranslationPass& operator=(const TranslationPass&) = delete;
+
+private:
+    TranslatableWindow& FWindow;
+};
+
+bool LanguageFileExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(ResolvePathIgnoringCase(path)).isFile();
+}
+
+}  // namespace
+
+int HintWindowCharset()
+{
+    return gHintWindowCharset;
+}
+
+TELanguage::TELanguage() : TELanguage(LanguageContext::ForThisProgram()) {}
+
+TELanguage::TELanguage(LanguageContext context) : FContext(std::move(context)) {}
+
+QString TELanguage::LanguageFolder() const
+{
+    return LanguageFolderOf(FContext.program);
+}
+
+QString TELanguage::SettingsFileName() const
+{
+    return SettingsFilePath(FContext.program);
+}
+
+void TELanguage::ListLanguages(QStringList& list) const
+{
+    // The platform's enumeration order means nothing to the user; the dialog lists by name.
+    const QDir folder(ResolvePathIgnoringCase(LanguageFolder()));
+    const QStringList files =
+        folder.entryList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System,
+                         QDir::Name | QDir::IgnoreCase);
+    for (const QString& file : files) {
+        list.append(file.left(file.size() - 4));
+    }
+}
+
+void TELanguage::SelectLanguage(TranslatableWindow& window, const QString& name)
+{
+    FLangFile = LanguageFolder() + name + QLatin1String(".lng");
+    WriteLanguageSetting();
+    TranslateForm(window, FLangFile);
+}
+
+void TELanguage::ChooseLanguageFile(TranslatableWindow& window)
+{
+    if (!FContext.chooser) {
+        return;
+    }
+    const std::optional<QString> chosen =
+        FContext.chooser->ChooseLanguageFile(LanguageFolder(), QStringLiteral("Language Files |*.lng"));
+    if (!chosen || chosen->isEmpty()) {
+        return;  // cancelled: the window keeps its texts and nothing is recorded
+    }
+    FLangFile = *chosen;
+    WriteLanguageSetting();
+    TranslateForm(window, FLangFile);
+}
+
+void TELanguage::LoadLanguageSetting(TranslatableWindow& window)
+{
+    const IniFile settings(SettingsFileName());
+    FLangFile = QFile::decodeName(settings.ReadString("Language", "Lang", QFile::encodeName(FLangFile)));
+    if (!LanguageFileExists(FLangFile)) {
+        FLangFile = LanguageFolder() + QLatin1String("English.lng");
+    }
+    TranslateForm(window, FLangFile);
+    WriteLanguageSetting();
+}
+
+void TELanguage::ApplyCreationRule(TranslatableWindow& window)
+{
+    if (QFileInfo::exists(SettingsFileName())) {
+        LoadLanguageSetting(window);
+    } else {
+        ChooseLanguageFile(window);
+    }
+}
+
+void TELanguage::WriteLanguageSetting()
+{
+    const QString path = SettingsFileName();
+    if (path != SettingsPathBesideProgram(FContext.program.programPath)) {
+        // The user's configuration folder may not exist yet; its parent is the user's own.
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    }
+    IniFile(path).WriteString("Language", "Lang", QFile::encodeName(FLangFile));
+}
+
+void TELanguage::TranslateForm(TranslatableWindow& window, const QString& file)
+{
+    const LanguageFileReader reader(file);
+    const TranslationPass pass(window);
+    try {
+        ApplyLanguageAndFont(window, reader);
+        ApplyWindowSection(window, reader);
+        LoadOtherTexts(reader);
+    } catch (const LanguageFileError& error) {
+        // What was applied stays applied; the rest of the file is not read.
+        ReportOnce(file, error.Message());
+    }
+}
+
+void TELanguage::ApplyLanguageAndFont(TranslatableWindow& window, const LanguageFileReader& file)
+{
+    FLanguage = file.ReadString("Language", "Lang", CurrentLanguage);
+    FAbbr = file.ReadString("Language", "Abbr", CurrentAbbr);
+    window.SetFontName(file.ReadString("Font", "Name", QStringLiteral("MS Sans Serif")));
+    window.SetFontSize(WholeNumber(file.ReadString("Font", "Size", QStringLiteral("8"))));
+    FCharset = file.Charset();
+    window.SetFontCharset(FontCharset(FCharset));
+    CurrentLanguage = FLanguage;
+    CurrentAbbr = FAbbr;
+    CurrentCharset = FCharset;
+}
+
+void TELanguage::ApplyWindowSection(TranslatableWindow& window, const LanguageFileReader& file)
+{
+    const QString windowName = window.Name();
+    const QStringList lines = file.SectionLines(windowName);
+    for (const QString& line : lines) {
+        const LanguageEntry entry = SplitEntry(line);
+        if (entry.windowPart == windowName) {  // exactly, letter case included
+            ApplyWindowEntry(window, entry);
+        }
+    }
+}
+
+void TELanguage::ApplyWindowEntry(TranslatableWindow& window, const LanguageEntry& entry)
+{
+    const int itemIndex = ItemIndexOf(entry);
+    if (entry.componentPart.isEmpty()) {
+        if (entry.propertyPart == QLatin1String("Caption")) {
+            window.SetCaption(entry.text);
+        } else if (entry.propertyPart == QLatin1String("Hint")) {
+            window.SetHint(entry.text);
+        }
+    }
+    const std::unique_ptr<TranslatableComponent> component = window.FindComponent(entry.componentPart);
+    if (!component) {
+        return;
+    }
+    SetComponentCharset(*component);
+    if (!entry.text.isEmpty() && component->HasStringProperty(entry.propertyPart)) {
+        component->SetStringProperty(entry.propertyPart, entry.text);
+    }
+    if (itemIndex >= 0 && component->IsComboBox() && !component->SetComboItem(itemIndex, entry.text)) {
+        throw LanguageFileError::ListIndex(itemIndex);
+    }
+}
+
+void TELanguage::LoadOtherTexts(const LanguageFileReader& file)
+{
+    const QStringList lines = file.SectionLines(QStringLiteral("OTHER"));
+    if (lines.isEmpty()) {
+        return;  // the texts of the previous file stay in force
+    }
+    // Entries beyond the table's capacity are not kept.
+    const int count = static_cast<int>(std::min<qsizetype>(lines.size(), kOtherCapacity));
+    FLastIndex = count - 1;
+    for (int i = 0; i < count; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        const QString& line = lines[i];
+        if (line.trimmed().isEmpty()) {
+            FKeys[slot].clear();
+            FTexts[slot].clear();
+            continue;
+        }
+        const LanguageEntry entry = SplitEntry(line);
+        FKeys[slot] = entry.key.trimmed();
+        FTexts[slot] = entry.text;
+    }
+}
+
+void TELanguage::SetComponentCharset(TranslatableComponent& component) const
+{
+    if (component.HasProperty(QStringLiteral("Font"))) {
+        component.SetFontCharset(FontCharset(FCharset));
+    } else if (component.HasProperty(QStringLiteral("FontCharset")) && FCharset > 0) {
+        component.SetIntegerProperty(QStringLiteral("FontCharset"), FCharset);
+    }
+}
+
+QString TELanguage::LookupText(const QString& key, const QString& defaultText) const
+{
+    for (int i = 0; i <= FLastIndex && i < kOtherCapacity; ++i) {
+        if (FKeys[static_cast<std::size_t>(i)] == key) {
+            return FTexts[static_cast<std::size_t>(i)];
+        }
+    }
+    return defaultText;
+}
+
+void TELanguage::HintShowHandler(QString& hintText, bool& /*canShow*/, HintInfo& /*hintInfo*/)
+{
+    if (hintText.isEmpty()) {
+        return;
+    }
+    // Qt draws hints in Unicode; the character set is kept for the hint windows as the
+    // Windows program set it, and the hint itself is shown unchanged.
+    gHintWindowCharset = FontCharset(CurrentCharset);
+}
+
+void TELanguage::ReportOnce(const QString& file, const QString& message) const
+{
+    ReportLanguageErrorOnce(FContext.errors.get(), file, message);
+}
+
+}  // namespace zun

@@ -1,0 +1,91 @@
+#include "lang_sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace zun::test {
+
+LangSandbox::LangSandbox()
+{
+    EXPECT_TRUE(FDir.isValid());
+    QDir(FDir.path()).mkpath(QStringLiteral("prog/lang"));
+    FProgramPath = FDir.path() + QLatin1String("/prog/ZUNProgrammer");
+    WriteFile(FProgramPath, "#!/bin/true\n");
+    CurrentLanguage = QStringLiteral("english");
+    CurrentAbbr = QStringLiteral("en");
+    CurrentCharset = 1;
+}
+
+QString LangSandbox::ProgramFolder() const
+{
+    return FDir.path() + QLatin1String("/prog/");
+}
+
+QString LangSandbox::LangFolder() const
+{
+    return ProgramFolder() + QLatin1String("lang/");
+}
+
+QString LangSandbox::BesideSettingsPath() const
+{
+    return FProgramPath + QLatin1String(".ini");
+}
+
+QString LangSandbox::ConfigFolder() const
+{
+    return FDir.path() + QLatin1String("/config");
+}
+
+QString LangSandbox::WriteLanguageFile(const QString& name, const QByteArray& bytes) const
+{
+    return WriteFile(LangFolder() + name, bytes);
+}
+
+QString LangSandbox::WriteFile(const QString& path, const QByteArray& bytes) const
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+    return path;
+}
+
+QByteArray LangSandbox::ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+LanguageContext LangSandbox::Context() const
+{
+    LanguageContext context;
+    context.program.programPath = FProgramPath;
+    context.program.userConfigFolder = ConfigFolder();
+    const bool* writable = &programFolderWritable;
+    context.program.folderWritable = [writable](const QString&) { return *writable; };
+    context.chooser = chooser;
+    context.errors = errors;
+    return context;
+}
+
+std::unique_ptr<TELanguage> LangSandbox::MakeLanguage() const
+{
+    return std::make_unique<TELanguage>(Context());
+}
+
+QByteArray LanguageFileBytes(const char* charset, const QByteArray& body)
+{
+    const QByteArray fontSection = "[Font]\r\n";
+    const QByteArray charsetLine = QByteArray("CharSet=") + charset + "\r\n";
+    QByteArray bytes = body;
+    const qsizetype font = bytes.indexOf(fontSection);
+    if (font >= 0) {
+        return bytes.insert(font + fontSection.size(), charsetLine);
+    }
+    return fontSection + charsetLine + bytes;
+}
+
+}  // namespace zun::test

@@ -1,0 +1,86 @@
+#include "zun/localisation/path_case.h"
+#include "zun/localisation/program_location.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace zun {
+namespace {
+
+struct SettingsPathCase {
+    const char* program;
+    const char* userConfig;
+    bool writable;
+    const char* expected;
+};
+
+void PrintTo(const SettingsPathCase& c, std::ostream* os)
+{
+    *os << c.program << (c.writable ? " writable" : " read-only")
+        << (*c.userConfig == '\0' ? " without user folder" : "");
+}
+
+class SettingsPathRule : public testing::TestWithParam<SettingsPathCase> {};
+
+TEST_P(SettingsPathRule, ChoosesTheFile)
+{
+    const SettingsPathCase& c = GetParam();
+    EXPECT_EQ(ChooseSettingsPath(QString::fromUtf8(c.program), QString::fromUtf8(c.userConfig),
+                                 c.writable),
+              QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SettingsPathRule,
+    testing::Values(
+        SettingsPathCase{"/opt/zun/ZUNProgrammer", "/home/u/.config/ZUNProgrammer", true,
+                         "/opt/zun/ZUNProgrammer.ini"},  // no extension: ".ini" appended
+        SettingsPathCase{"/opt/zun/ZUNProgrammer.exe", "", true, "/opt/zun/ZUNProgrammer.ini"},
+        SettingsPathCase{"/opt/zun.d/prog.v1.bin", "", true, "/opt/zun.d/prog.v1.ini"},
+        SettingsPathCase{"/opt/zun/.prog", "", true, "/opt/zun/.prog.ini"},
+        SettingsPathCase{"/media/cdrom/ZUNProgrammer", "/home/u/.config/ZUNProgrammer", false,
+                         "/home/u/.config/ZUNProgrammer/ZUNProgrammer.ini"},
+        SettingsPathCase{"/media/cdrom/ZUNProgrammer.exe", "/home/u/.config/ZUNProgrammer", false,
+                         "/home/u/.config/ZUNProgrammer/ZUNProgrammer.ini"},
+        SettingsPathCase{"/media/cdrom/ZUNProgrammer", "", false,
+                         "/media/cdrom/ZUNProgrammer.ini"}));  // nowhere else to go
+
+TEST(ProgramLocation, TheFolderTestDecidesAndTheLanguageFolderStaysBesideTheProgram)
+{
+    ProgramLocation location;
+    location.programPath = QStringLiteral("/media/cdrom/bin/zunprog");
+    location.userConfigFolder = QStringLiteral("/home/u/.config/ZUNProgrammer");
+    QString askedFolder;
+    location.folderWritable = [&askedFolder](const QString& folder) {
+        askedFolder = folder;
+        return false;
+    };
+    EXPECT_EQ(SettingsFilePath(location), QStringLiteral("/home/u/.config/ZUNProgrammer/zunprog.ini"));
+    EXPECT_EQ(askedFolder, QStringLiteral("/media/cdrom/bin/"));
+    EXPECT_EQ(LanguageFolderOf(location), QStringLiteral("/media/cdrom/bin/lang/"));
+}
+
+TEST(PathCase, FindsFilesAndFoldersWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Lang")));
+    QFile file(dir.filePath(QStringLiteral("Lang/English.lng")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    EXPECT_EQ(ResolvePathIgnoringCase(dir.filePath(QStringLiteral("lang/english.lng"))),
+              dir.filePath(QStringLiteral("Lang/English.lng")));
+    EXPECT_EQ(ResolvePathIgnoringCase(dir.filePath(QStringLiteral("Lang/English.lng"))),
+              dir.filePath(QStringLiteral("Lang/English.lng")));
+    const QString missing = dir.filePath(QStringLiteral("lang/Polski.lng"));
+    EXPECT_EQ(ResolvePathIgnoringCase(missing), missing);
+    EXPECT_EQ(ResolvePathIgnoringCase(QString()), QString());
+}
+
+}  // namespace
+}  // namespace zun
