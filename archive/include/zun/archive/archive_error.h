@@ -1,0 +1,47 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zun {
+
+// The one error of package and file work. Its text is the user-facing message that the
+// caller's error report shows unchanged; the factories below hold every text the archive raises.
+class ArchiveError : public std::runtime_error {
+public:
+    // What went wrong, for callers that answer differently (the command line's exit status).
+    enum class Kind { CannotOpen, CannotCreate, DamagedPackage, BadName };
+
+    ArchiveError(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
+    Kind ErrorKind() const { return kind_; }
+
+    // "Cannot open file "<path>". <reason>"
+    static ArchiveError CannotOpenFile(const std::string& path, const std::string& reason);
+    // "Cannot create file "<path>". <reason>"
+    static ArchiveError CannotCreateFile(const std::string& path, const std::string& reason);
+    // A package that ends inside a record, or whose record sizes cannot be true.
+    static ArchiveError StreamReadError();
+    // Unpacking with neither a target folder nor a stored folder.
+    static ArchiveError UnableToCreateDirectory();
+    // The zlib wrapper's text for a negative zlib result code.
+    static ArchiveError Zlib(int code);
+    // A name the package's code page cannot hold, or one longer than a length byte can count.
+    static ArchiveError NameNotStorable(const std::string& path, const std::string& reason);
+    // A stored name that is not valid text in the package's code page.
+    static ArchiveError NameNotReadable(const std::string& storedBytes, const std::string& codePage);
+    static ArchiveError UnknownCodePage(const std::string& codePage);
+    // A file too large for a record's 31-bit block length.
+    static ArchiveError FileTooLarge(const std::string& path);
+
+private:
+    Kind kind_;
+};
+
+// The zlib wrapper's text for a result code, e.g. -3 -> "zlib returned: data error".
+std::string ZlibErrorText(int code);
+
+// Bytes of a name that is not text, shown with every byte outside printable ASCII as \xNN.
+std::string ShownBytes(std::string_view bytes);
+
+}  // namespace zun

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The little of the file system that packing and unpacking need; one implementation per platform.
+namespace zun::fs {
+
+// The host's folder delimiter (the package itself always stores "\").
+constexpr char kPathDelimiter = '/';
+
+enum class EntryKind {
+    File,          // anything that is not a folder, including a link that leads nowhere
+    Folder,
+    LinkToFolder,  // a symbolic link to a folder: never entered, since links can form loops
+};
+
+struct FolderEntry {
+    const char* name;
+    EntryKind kind;
+};
+
+// Calls visit for every entry of the folder except "." and "..", in the order in which the
+// system enumerates them, hidden entries included. A folder that cannot be opened has no entries.
+void ForEachEntry(const std::string& folder, const std::function<void(const FolderEntry&)>& visit);
+
+// True for an existing entry that is not a folder.
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+
+// Creates the folder with all its missing parents; false when it does not exist afterwards.
+bool ForceDirectories(const std::string& path);
+
+// The system's text for an error number.
+std::string ErrorText(int error);
+
+}  // namespace zun::fs

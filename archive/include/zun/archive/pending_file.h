@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace zun {
+
+// A file that is written under a temporary name beside its target and renamed over the target
+// only when it is complete. Until Commit the target keeps its former content, and a pending
+// file that is dropped without Commit removes its temporary file, so a failure never leaves a
+// half-written file behind.
+class PendingFile {
+public:
+    // Raises "Cannot create file "<target>". <reason>" when the target cannot be written (a
+    // folder of that name, a read-only file, a missing folder).
+    explicit PendingFile(std::string targetPath);
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile();
+
+    void Write(const void* data, std::size_t count);
+    // Makes the written content the target's; raises "Cannot create file" on failure.
+    void Commit();
+
+    const std::string& TargetPath() const { return target_; }
+
+private:
+    [[noreturn]] void Fail(int error);
+
+    std::string target_;
+    std::string temporary_;
+    int fd_ = -1;
+};
+
+}  // namespace zun

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "zun/archive/code_page.h"
+#include "zun/archive/package_format.h"
+
+// Where a record goes on the host. A record is written only inside the target folder: a stored
+// folder or name that is absolute, begins with a delimiter, carries a drive letter, contains "/"
+// or a NUL byte, or has a "." or ".." level is unsafe, and its record is skipped whole.
+namespace zun::target_path {
+
+struct HostRecordPath {
+    std::string folder;  // the stored folder with "/" after every level, or empty
+    std::string name;
+};
+
+// True when a stored text (after conversion to UTF-8) may form part of a target path.
+bool IsSafeStoredText(std::string_view text);
+
+// The record's folder and name as host texts, or nothing when the record is unsafe. Raises
+// ArchiveError when the stored bytes are not text in the converter's code page.
+std::optional<HostRecordPath> ForRecord(const package_format::RecordHeader& header,
+                                        const CodePageConverter& codePage);
+
+}  // namespace zun::target_path

@@ -1,0 +1,110 @@
+#include "record_writer.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "zun/archive/archive_error.h"
+#include "zun/archive/package_format.h"
+
+namespace zun {
+
+namespace {
+
+using package_format::kChunkSize;
+
+// Reading in larger pieces saves system calls; the source is still fed and reported in
+// 1024-byte takes, so the block and the progress are those of 1024-byte reads.
+constexpr std::size_t kReadSize = 64 * kChunkSize;
+
+void CheckStorable(const SourceFile& source)
+{
+    if (source.storedName.size() > package_format::kMaxTextLength)
+        throw ArchiveError::NameNotStorable(source.path, "the name is longer than 255 bytes");
+    if (source.storedFolder.size() > package_format::kMaxTextLength)
+        throw ArchiveError::NameNotStorable(source.path, "its folder is longer than 255 bytes");
+}
+
+void PutText(std::vector<std::uint8_t>& header, const std::string& text)
+{
+    header.push_back(static_cast<std::uint8_t>(text.size()));
+    header.insert(header.end(), text.begin(), text.end());
+}
+
+void PutUint32(std::vector<std::uint8_t>& header, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        header.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+}  // namespace
+
+RecordWriter::RecordWriter() : input_(kReadSize), block_(kReadSize) {}
+
+void RecordWriter::AddFileRecord(const SourceFile& source, RecordSink& sink, RecordWriteEvents& events)
+{
+    CheckStorable(source);
+    ReadOnlyFileStream file(source.path, source.sharing);
+    const std::uint64_t size = file.Size();
+    deflater_.Reset();
+    z_stream& stream = deflater_.Stream();
+    stream.next_out = block_.data();
+    stream.avail_out = static_cast<uInt>(block_.size());
+
+    events.BeforeCompression(source.path);
+    std::uint64_t position = 0;
+    for (;;) {
+        const std::size_t got = file.Read(input_.data(), input_.size());
+        for (std::size_t offset = 0; offset < got; offset += kChunkSize) {
+            const std::size_t take = std::min(kChunkSize, got - offset);
+            Compress(input_.data() + offset, take, Z_NO_FLUSH);
+            position += take;
+            events.ChunkRead(position, size);
+        }
+        if (got < input_.size()) {
+            events.ChunkRead(position, size);  // the read of 0 bytes that ends the file
+            break;
+        }
+    }
+    Compress(nullptr, 0, Z_FINISH);
+    events.AfterCompression(source.path);
+
+    const std::uint64_t blockSize = stream.total_out;
+    if (blockSize > package_format::kMaxCompressedSize)
+        throw ArchiveError::FileTooLarge(source.path);
+    header_.clear();
+    PutText(header_, source.storedFolder);
+    PutText(header_, source.storedName);
+    PutUint32(header_, static_cast<std::uint32_t>(position));  // the low 32 bits of the size
+    PutUint32(header_, static_cast<std::uint32_t>(blockSize));
+    sink.Append(header_.data(), header_.size(), block_.data(), static_cast<std::size_t>(blockSize));
+}
+
+void RecordWriter::Compress(const std::uint8_t* data, std::size_t count, int flush)
+{
+    z_stream& stream = deflater_.Stream();
+    // zlib's interface is not const-correct; deflate only reads its input.
+    stream.next_in = const_cast<Bytef*>(data);
+    stream.avail_in = static_cast<uInt>(count);
+    for (;;) {
+        if (stream.avail_out == 0)
+            MakeRoomForOutput();
+        const int result = deflate(&stream, flush);
+        if (result == Z_STREAM_END)
+            return;
+        if (result != Z_OK && result != Z_BUF_ERROR)
+            throw ArchiveError::Zlib(result);
+        if (flush == Z_NO_FLUSH && stream.avail_in == 0 && stream.avail_out > 0)
+            return;
+    }
+}
+
+void RecordWriter::MakeRoomForOutput()
+{
+    z_stream& stream = deflater_.Stream();
+    const std::size_t used = static_cast<std::size_t>(stream.total_out);
+    block_.resize(block_.size() * 2);
+    stream.next_out = block_.data() + used;
+    stream.avail_out = static_cast<uInt>(std::min<std::size_t>(block_.size() - used, UINT_MAX));
+}
+
+}  // namespace zun

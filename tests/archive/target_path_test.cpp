@@ -1,0 +1,135 @@
+// Records are written only inside the target folder.
+#include <gtest/gtest.h>
+
+#include "archive_test_support.h"
+#include "zun/archive/jv_zlib_multiple.h"
+#include "zun/archive/target_path.h"
+
+namespace zun::test {
+namespace {
+
+struct StoredTextCase {
+    std::string text;
+    bool safe;
+};
+
+class StoredText : public ::testing::TestWithParam<StoredTextCase> {};
+
+TEST_P(StoredText, IsSafeOnlyInsideTheTarget)
+{
+    EXPECT_EQ(target_path::IsSafeStoredText(GetParam().text), GetParam().safe) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StoredText,
+    ::testing::Values(StoredTextCase{"", true}, StoredTextCase{"sub\\", true}, StoredTextCase{"sub\\deeper\\", true},
+                      StoredTextCase{"a.eep", true}, StoredTextCase{"..a.eep", true}, StoredTextCase{"a..", true},
+                      StoredTextCase{"sub\\.hidden\\", true}, StoredTextCase{"ab:c.eep", true}, StoredTextCase{"x:y.eep", false},
+                      StoredTextCase{"\\abs\\", false}, StoredTextCase{"\\\\server\\share\\", false},
+                      StoredTextCase{"C:\\", false}, StoredTextCase{"c:x.eep", false}, StoredTextCase{"..", false},
+                      StoredTextCase{"..\\", false}, StoredTextCase{"sub\\..\\", false},
+                      StoredTextCase{"sub\\..", false}, StoredTextCase{".", false}, StoredTextCase{".\\", false},
+                      StoredTextCase{"sub\\.\\", false}, StoredTextCase{"a/b.eep", false},
+                      StoredTextCase{"/etc\\", false}, StoredTextCase{std::string("a\0b.eep", 7), false}));
+
+TEST(TargetPath, UnsafeRecordsAreSkippedWholeAndTheRestUnpacked)
+{
+    TempFolder sandbox;
+    const std::string target = sandbox / "target";
+    std::string package;
+    const std::vector<RawRecord> unsafe = {
+        GoodRecord("..\\", "evil1.eep", "x"),          GoodRecord("\\abs\\", "evil2.eep", "x"),
+        GoodRecord("C:\\", "evil3.eep", "x"),          GoodRecord("", "..\\evil4.eep", "x"),
+        GoodRecord("", "sub/evil5.eep", "x"),          GoodRecord("", "/tmp/evil6.eep", "x"),
+        GoodRecord("sub\\..\\..\\", "evil7.eep", "x"), GoodRecord(".\\", "evil8.eep", "x"),
+        GoodRecord("", std::string("evil9.eep\0x", 11), "x"), GoodRecord("", "..", "x"),
+        GoodRecord("a/..\\", "evil10.eep", "x"),       GoodRecord("", "C:evil11.eep", "x"),
+    };
+    std::set<std::string> expected;
+    for (std::size_t i = 0; i < unsafe.size(); ++i) {
+        package += RecordBytes(unsafe[i]);
+        const std::string name = "good" + std::to_string(i) + ".eep";
+        package += RecordBytes(GoodRecord("in\\", name, name));
+        expected.insert("in/" + name);
+    }
+    expected.insert("in/");
+    WriteFile(sandbox / "p.eez", package);
+    TJvZlibMultiple archiver;
+    EventLog log;
+    log.Attach(archiver);
+
+    archiver.UnpackFile(sandbox / "p.eez", target, true, true);
+
+    EXPECT_EQ(TreeOf(target), expected);
+    EXPECT_EQ(TreeOf(sandbox.Path()).size(), expected.size() + 2);  // target/ and p.eez besides
+    EXPECT_EQ(ReadFile(target + "/in/good3.eep"), "good3.eep");
+    for (const auto& line : log.lines)
+        EXPECT_EQ(line.find("evil"), std::string::npos) << line;
+    EXPECT_FALSE(Exists("/tmp/evil6.eep"));
+}
+
+TEST(TargetPath, StoredDelimitersBecomeHostFolders)
+{
+    TempFolder folder;
+    WriteFile(folder / "p.eez", RecordBytes(GoodRecord("sub\\deeper", "a.eep", "a")));
+    TJvZlibMultiple archiver;
+
+    archiver.UnpackFile(folder / "p.eez", folder / "out", true, true);
+
+    EXPECT_EQ(ReadFile(folder / "out/sub/deeper/a.eep"), "a");
+    EXPECT_EQ(archiver.ResultFileName, folder / "out/sub/deeper/a.eep");
+}
+
+TEST(TargetPath, WithoutStoredPathsFilesLandInTheTargetButFoldersAreStillMade)
+{
+    TempFolder folder;
+    WriteFile(folder / "p.eez", RecordBytes(GoodRecord("sub\\deeper\\", "a.eep", "a")));
+    TJvZlibMultiple archiver;
+
+    archiver.UnpackFile(folder / "p.eez", folder / "out", true, false);
+
+    EXPECT_EQ(TreeOf(folder / "out"), (std::set<std::string>{"a.eep", "sub/", "sub/deeper/"}));
+}
+
+TEST(TargetPath, NamesAreReadInTheCodePage)
+{
+    TempFolder folder;
+    WriteFile(folder / "p.eez", RecordBytes(GoodRecord("\xB3\xF3\x64\x9F\\", "\xBF\xF3\xB3\xE6.eep", "x")));
+    TJvZlibMultiple archiver;
+
+    archiver.UnpackFile(folder / "p.eez", folder.Path(), true, true);
+
+    EXPECT_EQ(ReadFile(folder / "łódź/żółć.eep"), "x");
+}
+
+TEST(TargetPath, PolishNamesSurviveARoundTrip)
+{
+    TempFolder source;
+    WriteFile(source / "Łódź/Źdźbło żółwia.eep", "image");
+    TempFolder target;
+    TJvZlibMultiple packer;
+    packer.PackFolderToFile(source.Path(), true, target / "p.eez");
+
+    TJvZlibMultiple unpacker;
+    unpacker.UnpackFile(target / "p.eez", target / "out", true, true);
+
+    EXPECT_EQ(ReadFile(target / "out/Łódź/Źdźbło żółwia.eep"), "image");
+}
+
+TEST(TargetPath, BytesOutsideTheCodePageAreAnError)
+{
+    TempFolder folder;
+    WriteFile(folder / "p.eez", RecordBytes(GoodRecord("", "a\x81.eep", "x")));
+    TJvZlibMultiple archiver;
+
+    try {
+        archiver.UnpackFile(folder / "p.eez", folder.Path(), true, true);
+        FAIL() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The package holds the name \"a\\x81.eep\", which is not text in code page CP1250");
+    }
+}
+
+}  // namespace
+}  // namespace zun::test
