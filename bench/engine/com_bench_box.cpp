@@ -1,0 +1,165 @@
+#include "com_bench_box.h"
+
+#include "com_link.h"
+#include "cycle_settings.h"
+#include "device_table.h"
+#include "timing.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <utility>
+
+namespace zun::bench {
+
+namespace {
+
+// Writes down each call on the way through, a reading with the answer it got.
+class RecordingSerialLines final : public SerialLines {
+public:
+    RecordingSerialLines(std::unique_ptr<SerialLines> inner, std::vector<PortCall>& calls)
+        : inner_(std::move(inner)), calls_(calls) {}
+
+    bool SetRts(bool on) override {
+        calls_.push_back(on ? PortCall::RtsOn : PortCall::RtsOff);
+        return inner_->SetRts(on);
+    }
+    bool SetDtr(bool on) override {
+        calls_.push_back(on ? PortCall::DtrOn : PortCall::DtrOff);
+        return inner_->SetDtr(on);
+    }
+    bool ReadCts(bool& ok) override {
+        const bool on = inner_->ReadCts(ok);
+        calls_.push_back(on ? PortCall::CtsOn : PortCall::CtsOff);
+        return on;
+    }
+    bool ReadDsr(bool& ok) override {
+        const bool on = inner_->ReadDsr(ok);
+        calls_.push_back(on ? PortCall::DsrOn : PortCall::DsrOff);
+        return on;
+    }
+
+private:
+    std::unique_ptr<SerialLines> inner_;
+    std::vector<PortCall>& calls_;
+};
+
+}  // namespace
+
+ComBox::ComBox(std::vector<PortCall>* recording) : recording_(recording) {
+    model.SetWriteCycleMicros(kWriteCycleMicros);
+}
+
+std::unique_ptr<SerialLines> ComBox::OpenDirect() {
+    return std::make_unique<sim::SimSerialLines>(model, kSerialCallMicros, &counters);
+}
+
+SerialPortOpener ComBox::Opener() {
+    return [this](const std::string&, std::string&) -> std::unique_ptr<SerialLines> {
+        std::unique_ptr<SerialLines> port = OpenDirect();
+        if (recording_ == nullptr) return port;
+        return std::make_unique<RecordingSerialLines>(std::move(port), *recording_);
+    };
+}
+
+void ReplayPortCalls(const std::vector<PortCall>& calls, SerialLines& port) {
+    bool ok = true;
+    for (const PortCall call : calls) {
+        switch (call) {
+        case PortCall::RtsOff: benchmark::DoNotOptimize(port.SetRts(false)); break;
+        case PortCall::RtsOn: benchmark::DoNotOptimize(port.SetRts(true)); break;
+        case PortCall::DtrOff: benchmark::DoNotOptimize(port.SetDtr(false)); break;
+        case PortCall::DtrOn: benchmark::DoNotOptimize(port.SetDtr(true)); break;
+        case PortCall::CtsOff:
+        case PortCall::CtsOn: benchmark::DoNotOptimize(port.ReadCts(ok)); break;
+        case PortCall::DsrOff:
+        case PortCall::DsrOn: benchmark::DoNotOptimize(port.ReadDsr(ok)); break;
+        }
+    }
+}
+
+PortPlayback::PortPlayback(const std::vector<PortCall>& calls) : recordedCalls_(calls.size()) {
+    for (const PortCall call : calls) {
+        if (call == PortCall::CtsOff || call == PortCall::CtsOn) {
+            readings_.push_back({Line::Cts, call == PortCall::CtsOn});
+        } else if (call == PortCall::DsrOff || call == PortCall::DsrOn) {
+            readings_.push_back({Line::Dsr, call == PortCall::DsrOn});
+        }
+    }
+}
+
+void PortPlayback::Rewind(sim::SimulatedClock& clock) {
+    clock_ = &clock;
+    calls_ = 0;
+    nextReading_ = 0;
+    departed_ = false;
+}
+
+bool PortPlayback::Faithful() const {
+    return !departed_ && calls_ == recordedCalls_ && nextReading_ == readings_.size();
+}
+
+bool PlaybackSerialLines::Answer(PortPlayback::Line line, bool& ok) {
+    PortPlayback& p = playback_;
+    ++p.calls_;
+    p.clock_->SetMicros(p.calls_ * kSerialCallMicros);
+    ok = p.nextReading_ < p.readings_.size() && p.readings_[p.nextReading_].line == line;
+    if (!ok) {
+        p.departed_ = true;
+        return false;
+    }
+    return p.readings_[p.nextReading_++].on;
+}
+
+ComCallCosts MeasureComCallCosts() {
+    constexpr std::uint32_t kPage = 0x100;  // a page in the second block: select 0xA2
+    constexpr std::uint8_t kMode = 1;
+    constexpr std::uint8_t kReleased = 1;
+    constexpr std::uint8_t kAcknowledge = 0;
+    constexpr int kPageSize = 16;
+
+    ComBox box;
+    TTiming pollTimer(&box.clock);
+    ComLink link("SIM", 1, box.Opener(), pollTimer);
+    ComCallCosts costs;
+    if (!link.Open()) return costs;
+
+    const auto calls = [&box] { return box.counters.Total(); };
+    std::uint64_t byteCalls = 0;
+    std::uint64_t bytes = 0;
+    const auto transfer = [&](std::uint8_t value, std::uint8_t ack) {
+        const std::uint64_t before = calls();
+        link.TransferByte(value, ack);
+        byteCalls += calls() - before;
+        ++bytes;
+    };
+    const std::uint8_t writeSelect = controlByteForWrite(kPage, kMode);
+    const auto wordAddress = static_cast<std::uint8_t>(kPage & 0xFFu);
+
+    std::uint64_t before = calls();
+    link.BusStart();
+    costs.perStart = calls() - before;
+    transfer(writeSelect, kReleased);
+    transfer(wordAddress, kReleased);
+    for (int i = 0; i < kPageSize; ++i) transfer(static_cast<std::uint8_t>(i * 0x35), kReleased);
+    before = calls();
+    link.BusStop();
+    costs.perStop = calls() - before;
+    box.clock.Advance(kWriteCycleMicros);
+
+    // The page read back as the verify pass reads: dummy write, repeated START, read select, the
+    // bytes acknowledged by the host but the last.
+    link.BusStart();
+    transfer(writeSelect, kReleased);
+    transfer(wordAddress, kReleased);
+    link.BusStart();
+    transfer(controlByteForRead(kPage, kMode), kReleased);
+    for (int i = 0; i < kPageSize; ++i) transfer(0xFF, i + 1 < kPageSize ? kAcknowledge : kReleased);
+    link.BusStop();
+    link.Close();
+
+    costs.perByte = static_cast<double>(byteCalls) / static_cast<double>(bytes);
+    return costs;
+}
+
+}  // namespace zun::bench

@@ -1,0 +1,16 @@
+// The engine's benchmarks, followed by a summary of the cycle figures of every link that ran.
+
+#include "cycle_figures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    zun::bench::PrintSummary(std::cout);
+    return zun::bench::AnyBenchmarkFailed() ? 1 : 0;
+}

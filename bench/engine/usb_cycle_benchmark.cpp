@@ -1,0 +1,205 @@
+// Whole programming cycles on the USB link against the 24C16 model, through the fake vendor driver
+// that the engine loads by file name: USB exchanges per cycle, polling attempts per page, the
+// modelled duration, and the engine's own CPU time.
+
+#include "bus_traffic.h"
+#include "cpu_stopwatch.h"
+#include "cycle_figures.h"
+#include "cycle_settings.h"
+#include "driver_recording.h"
+#include "fake_ftd2xx/fake_ftdi_environment.h"
+#include "memprog.h"
+#include "sim/eeprom_model.h"
+#include "sim/simulated_clock.h"
+#include "usb_driver_replay.h"
+
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zun::bench {
+
+namespace {
+
+constexpr const char* kFakeDriverPath = ZUN_FAKE_FTD2XX_PATH;
+constexpr const char* kRecorderDriverPath = ZUN_RECORDER_FTD2XX_PATH;
+
+fake_ftdi::Environment& FakeDriver() { return *zun_fake_ftdi_environment(); }
+DriverRecording& Recorder() { return *zun_bench_driver_recording(); }
+
+bool LibraryLoaded(const char* path) {
+    void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr) return false;
+    dlclose(handle);  // RTLD_NOLOAD still counts a reference
+    return true;
+}
+
+// A USB programmer box with a 24C16 behind it, freshly plugged in: the fake driver runs its pins
+// against the model, and every exchange costs kExchangeMicros of simulated time. One at a time:
+// the fake driver has one environment.
+class UsbBox {
+public:
+    UsbBox() {
+        model.SetWriteCycleMicros(kWriteCycleMicros);
+        FakeDriver().Reset(&model);
+        FakeDriver().options.exchangeMicros = kExchangeMicros;
+    }
+    ~UsbBox() { FakeDriver().Reset(nullptr); }
+    UsbBox(const UsbBox&) = delete;
+    UsbBox& operator=(const UsbBox&) = delete;
+
+    sim::SimulatedClock clock;
+    sim::Eeprom24C16Model model{clock};
+};
+
+void Attach(TMemProg& prog, UsbBox& box, const char* driverLibrary) {
+    prog.SetClock(&box.clock);
+    prog.SetPortName("USB");
+    prog.SetDriverLibraryName(driverLibrary);
+}
+
+// One cycle, recorded through the recorder driver: what went over the bus. Its driver calls stay
+// in the recorder's recording for replay and playback.
+struct UsbReference {
+    std::uint8_t result = ResultPortError;
+    std::uint64_t exchanges = 0;
+    std::uint64_t modelledMicros = 0;
+    std::uint64_t pages = 0;
+    std::array<std::uint8_t, sim::Eeprom24C16Model::kSize> memory{};
+    BusTraffic traffic;
+    // Both driver libraries were released after the cycle, so each benchmarked cycle loads its
+    // driver afresh, as it does on a user's machine.
+    bool librariesReleased = false;
+    // The replay leaves the same memory at the same simulated time: it made the device do the
+    // cycle's work again.
+    bool replayFaithful = false;
+};
+
+void RecordCycle(UsbReference& reference) {
+    UsbBox box;
+    box.model.SetTracing(true);
+    Recorder().Record(box.clock);
+    TMemProg prog(nullptr);
+    Attach(prog, box, kRecorderDriverPath);
+    prog.Image() = CycleImage();
+    reference.result = prog.ProgramMemory();
+    Recorder().PassOn();
+    reference.exchanges = FakeDriver().counters.exchanges;
+    reference.modelledMicros = box.clock.Micros();
+    reference.pages = box.model.PageWrites();
+    reference.memory = box.model.Memory();
+    reference.traffic = SummarizeTraffic(box.model.Trace());
+}
+
+UsbReference MakeReference() {
+    UsbReference reference;
+    RecordCycle(reference);
+    reference.librariesReleased =
+        !LibraryLoaded(kRecorderDriverPath) && !LibraryLoaded(kFakeDriverPath);
+
+    UsbBox replayBox;
+    DriverReplay replay(Recorder().calls);
+    if (replay.Load(kFakeDriverPath)) {
+        replay.Run();
+        replay.Unload();
+        reference.replayFaithful = replayBox.model.Memory() == reference.memory &&
+                                   replayBox.clock.Micros() == reference.modelledMicros;
+    }
+    return reference;
+}
+
+const char* ReferenceProblem(const UsbReference& reference) {
+    if (reference.result != ResultOk) return "the reference cycle on the USB link did not end in 0";
+    if (!reference.librariesReleased) return "a driver library stayed loaded after the USB cycle";
+    if (!reference.replayFaithful) return "replaying the USB cycle's driver calls did not redo its bus work";
+    return nullptr;
+}
+
+// The engine against the recorder playing the reference cycle's driver answers back: the engine's
+// own CPU time, its loading and binding of the driver library included. False when it left the
+// recorded path or did not end in 0.
+bool PlaybackCycle(TMemProg& prog, CpuStopwatch& engineCpu) {
+    sim::SimulatedClock clock;
+    DriverRecording& recording = Recorder();
+    recording.PlayBack(clock);
+    prog.SetClock(&clock);
+    prog.SetDriverLibraryName(kRecorderDriverPath);
+    engineCpu.Start();
+    const std::uint8_t result = prog.ProgramMemory();
+    engineCpu.Stop();
+    recording.PassOn();
+    prog.SetClock(nullptr);
+    return result == ResultOk && recording.PlayedFaithfully();
+}
+
+// Each iteration is one cycle on a freshly plugged-in box, the engine loading the fake driver by
+// file name as it loads the vendor's; only that cycle is timed. With the timer paused, each
+// iteration then measures the two shares of such a cycle apart: the device's, by replaying the
+// reference cycle's driver calls through the fake into another fresh box (fake driver and model, no
+// engine), and the engine's, by running the engine against the recorder playing the reference
+// cycle's answers back (engine, no driver, no model). The three alternate so that all see the same
+// machine load.
+void BM_UsbProgrammingCycle(benchmark::State& state) {
+    static const UsbReference reference = MakeReference();
+    if (const char* problem = ReferenceProblem(reference)) {
+        FailBenchmark(state, problem);
+        return;
+    }
+
+    TMemProg prog(nullptr);
+    prog.Image() = CycleImage();
+    DriverReplay replay(Recorder().calls);
+    CpuStopwatch cycleCpu;
+    CpuStopwatch deviceCpu;
+    CpuStopwatch engineCpu;
+    bool allFine = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto box = std::make_unique<UsbBox>();
+        Attach(prog, *box, kFakeDriverPath);
+        state.ResumeTiming();
+
+        cycleCpu.Start();
+        const std::uint8_t result = prog.ProgramMemory();
+        cycleCpu.Stop();
+
+        state.PauseTiming();
+        allFine = allFine && result == ResultOk;
+        box.reset();
+        auto replayBox = std::make_unique<UsbBox>();
+        allFine = replay.Load(kFakeDriverPath) && allFine;
+        deviceCpu.Start();
+        replay.Run();
+        deviceCpu.Stop();
+        replay.Unload();
+        replayBox.reset();
+        allFine = PlaybackCycle(prog, engineCpu) && allFine;
+        state.ResumeTiming();
+    }
+    if (!allFine) {
+        FailBenchmark(state, "a USB cycle did not end in 0 or left the recorded path");
+        return;
+    }
+
+    CycleFigures figures =
+        FiguresOfCycle("USB", "USB exchanges", reference.exchanges, reference.traffic,
+                       reference.pages, reference.modelledMicros);
+    figures.cycleCpuMicros = cycleCpu.MeanMicros();
+    figures.engineCpuMicros = engineCpu.MeanMicros();
+    figures.deviceCpuMicros = deviceCpu.MeanMicros();
+    figures.cycles = static_cast<std::uint64_t>(state.iterations());
+    state.counters["exchanges_per_cycle"] = static_cast<double>(figures.operationsPerCycle);
+    SetCycleCounters(state, figures);
+    PublishFigures(figures);
+}
+
+BENCHMARK(BM_UsbProgrammingCycle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+}  // namespace zun::bench
