@@ -1,0 +1,55 @@
+// zunprog: the headless companion of ZUN Programmer, for scripts and for trying the tool without
+// hardware (the port SIM is a virtual programmer with a 24C16 behind it).
+#include "commands.h"
+#include "exit_codes.h"
+
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zunprog COMMAND ...\n"
+    "\n"
+    "  write --port PORT IMAGE        write IMAGE (*.eep) into the remote and verify it;\n"
+    "                                 exit status 0 success, 1 port did not open,\n"
+    "                                 2 remote did not answer, 3 write or verify failed\n"
+    "  read --port PORT OUT           read the whole memory into OUT (a backup)\n"
+    "       --sim-fault FAULT         with the virtual programmer: unpowered, absent, stuck-data,\n"
+    "                                 protect-page=N or refuse-byte=ADDRESS\n"
+    "  pack FOLDER [PACKAGE] [--recursive]\n"
+    "                                 pack the *.eep and *.pdf files of FOLDER into a package\n"
+    "  unpack PACKAGE [FOLDER]        unpack a package (into its own folder by default)\n"
+    "  list PACKAGE                   list the records of a package\n"
+    "\n"
+    "PORT: COM1 ... COM4 (the serial ports), USB (the USB programmer), a serial device path,\n"
+    "      SIM (a virtual programmer) or SIM:FILE (a virtual programmer keeping its memory in FILE)\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    zun::cli::CommandIo io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        (args.empty() ? std::cerr : std::cout) << kUsage;
+        return args.empty() ? zun::cli::kExitUsage : 0;
+    }
+    const std::string& command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    try {
+        if (command == "write") return zun::cli::RunWriteCommand(rest, io);
+        if (command == "read") return zun::cli::RunReadCommand(rest, io);
+        if (command == "pack") return zun::cli::RunPackCommand(rest, io);
+        if (command == "unpack") return zun::cli::RunUnpackCommand(rest, io);
+        if (command == "list") return zun::cli::RunListCommand(rest, io);
+    } catch (const std::exception& e) {
+        std::cerr << "zunprog: " << e.what() << '\n';
+        return zun::cli::kExitSoftware;
+    }
+    std::cerr << "zunprog: unknown command \"" << command << "\"\n" << kUsage;
+    return zun::cli::kExitUsage;
+}

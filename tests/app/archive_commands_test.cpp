@@ -1,0 +1,146 @@
+// zunprog pack / unpack / list on real folders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "archive_test_support.h"
+#include "commands.h"
+#include "exit_codes.h"
+
+namespace zun::test {
+namespace {
+
+struct CommandRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+using Command = int (*)(const std::vector<std::string>&, cli::CommandIo&);
+
+CommandRun Call(Command command, const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    cli::CommandIo io{out, err, false};
+    CommandRun run;
+    run.status = command(args, io);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+TEST(ArchiveCommands, PackListAndUnpackRoundTrip)
+{
+    TempFolder folder;
+    WriteFile(folder / "src/a.eep", "abc");
+    WriteFile(folder / "src/sub/żółw.pdf", SampleContent(3000));
+
+    const CommandRun pack = Call(cli::RunPackCommand, {folder / "src", folder / "p.eez", "--recursive"});
+    ASSERT_EQ(pack.status, 0) << pack.err;
+    EXPECT_EQ(pack.out, "zunprog: packed 2 files into " + folder.Path() + "/p.eez\n");
+
+    const CommandRun list = Call(cli::RunListCommand, {folder / "p.eez"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    std::set<std::string> lines;
+    std::istringstream listed(list.out);
+    for (std::string line; std::getline(listed, line);)
+        lines.insert(line);
+    const std::string pdfBlock = ZlibCompress(SampleContent(3000));
+    EXPECT_EQ(lines, (std::set<std::string>{"\ta.eep\t3\t11",
+                                            "sub\\\tżółw.pdf\t3000\t" + std::to_string(pdfBlock.size())}));
+
+    const CommandRun unpack = Call(cli::RunUnpackCommand, {folder / "p.eez", folder / "out"});
+    ASSERT_EQ(unpack.status, 0) << unpack.err;
+    EXPECT_EQ(ReadFile(folder / "out/a.eep"), "abc");
+    EXPECT_EQ(ReadFile(folder / "out/sub/żółw.pdf"), SampleContent(3000));
+    EXPECT_NE(unpack.out.find("zunprog: unpacked 2 files into " + folder.Path() + "/out\n"), std::string::npos);
+}
+
+TEST(ArchiveCommands, UnpackDefaultsToThePackagesOwnFolder)
+{
+    TempFolder folder;
+    WriteFile(folder / "pkg/p.eez", RecordBytes(GoodRecord("", "a.eep", "a")));
+
+    const CommandRun unpack = Call(cli::RunUnpackCommand, {folder / "pkg/p.eez"});
+
+    ASSERT_EQ(unpack.status, 0) << unpack.err;
+    EXPECT_EQ(ReadFile(folder / "pkg/a.eep"), "a");
+}
+
+TEST(ArchiveCommands, PackWithoutNameNamesThePackageAfterTheImage)
+{
+    TempFolder folder;
+    WriteFile(folder / "x.eep", "x");
+
+    const CommandRun pack = Call(cli::RunPackCommand, {folder.Path()});
+
+    ASSERT_EQ(pack.status, 0) << pack.err;
+    EXPECT_TRUE(Exists(folder / "x.eez"));
+}
+
+struct FailureCase {
+    const char* label;
+    Command command;
+    std::function<std::vector<std::string>(const TempFolder&)> args;
+    int status;
+    std::string errText;
+};
+
+class ArchiveCommandFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ArchiveCommandFailure, PrintsTheReasonAndFails)
+{
+    TempFolder folder;
+    WriteFile(folder / "docs/a.pdf", "a");
+    WriteFile(folder / "images/a.eep", "a");
+    RawRecord damaged = GoodRecord("", "a.eep", "a");
+    damaged.block.back() ^= 1;
+    WriteFile(folder / "damaged.eez", RecordBytes(damaged));
+    WriteFile(folder / "cut.eez", RecordBytes(GoodRecord("", "a.eep", "a")).substr(0, 9));
+
+    const CommandRun run = Call(GetParam().command, GetParam().args(folder));
+
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_NE(run.err.find(GetParam().errText), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArchiveCommandFailure,
+    ::testing::Values(
+        FailureCase{"PackWithoutFolder", cli::RunPackCommand, [](const TempFolder&) { return std::vector<std::string>{}; },
+                    cli::kExitUsage, "missing argument"},
+        FailureCase{"PackUnknownOption", cli::RunPackCommand,
+                    [](const TempFolder& f) { return std::vector<std::string>{f.Path(), "--fast"}; }, cli::kExitUsage,
+                    "unknown option --fast"},
+        FailureCase{"PackMissingFolder", cli::RunPackCommand,
+                    [](const TempFolder& f) { return std::vector<std::string>{f / "none"}; }, cli::kExitNoInput,
+                    "does not exist"},
+        FailureCase{"PackNothingToName", cli::RunPackCommand,
+                    [](const TempFolder& f) { return std::vector<std::string>{f / "docs"}; }, cli::kExitNoInput,
+                    "W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!"},
+        FailureCase{"PackIntoMissingFolder", cli::RunPackCommand,
+                    [](const TempFolder& f) { return std::vector<std::string>{f / "images", f / "no/p.eez"}; },
+                    cli::kExitCannotCreate, "Cannot create file"},
+        FailureCase{"UnpackMissingPackage", cli::RunUnpackCommand,
+                    [](const TempFolder& f) { return std::vector<std::string>{f / "none.eez"}; }, cli::kExitNoInput,
+                    "Cannot open file"},
+        FailureCase{"UnpackDamagedPackage", cli::RunUnpackCommand,
+                    [](const TempFolder& f) { return std::vector<std::string>{f / "damaged.eez", f / "out"}; },
+                    cli::kExitDataError, "zlib returned: data error"},
+        FailureCase{"UnpackRecursiveIsNoOption", cli::RunUnpackCommand,
+                    [](const TempFolder& f) { return std::vector<std::string>{f / "damaged.eez", "--recursive"}; },
+                    cli::kExitUsage, "unknown option --recursive"},
+        FailureCase{"ListCutPackage", cli::RunListCommand,
+                    [](const TempFolder& f) { return std::vector<std::string>{f / "cut.eez"}; }, cli::kExitDataError,
+                    "Stream read error"},
+        FailureCase{"ListTwoPackages", cli::RunListCommand,
+                    [](const TempFolder& f) { return std::vector<std::string>{f / "cut.eez", f / "damaged.eez"}; },
+                    cli::kExitUsage, "unexpected argument"}),
+    LabelOf());
+
+}  // namespace
+}  // namespace zun::test

@@ -1,0 +1,141 @@
+#include "commands.h"
+#include "exit_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using zun::cli::CommandIo;
+
+namespace {
+
+class ZunprogProgrammerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("zunprog_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    static void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::vector<std::uint8_t> ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    int Run(int (*command)(const std::vector<std::string>&, CommandIo&), std::vector<std::string> args) {
+        out_.str({});
+        err_.str({});
+        CommandIo io{out_, err_, false};
+        return command(args, io);
+    }
+
+    fs::path dir_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+std::vector<std::uint8_t> SampleImage(std::size_t size) {
+    std::vector<std::uint8_t> image(size);
+    for (std::size_t i = 0; i < size; ++i) image[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return image;
+}
+
+TEST_F(ZunprogProgrammerTest, WriteThenReadRoundTripsThroughTheVirtualMemoryFile) {
+    const auto image = SampleImage(100);
+    WriteFile(Path("remote.eep"), image);
+    const std::string port = "SIM:" + Path("memory.bin");
+
+    ASSERT_EQ(Run(zun::cli::RunWriteCommand, {"--port", port, Path("remote.eep")}), 0) << err_.str();
+    ASSERT_EQ(Run(zun::cli::RunReadCommand, {"--port=" + port, Path("backup.bin")}), 0) << err_.str();
+
+    auto expected = image;
+    expected.resize(2048, 0xFF);
+    EXPECT_EQ(ReadFile(Path("backup.bin")), expected);
+    EXPECT_EQ(ReadFile(Path("memory.bin")), expected);
+    EXPECT_FALSE(fs::exists(Path("backup.bin.part")));
+}
+
+TEST_F(ZunprogProgrammerTest, ANewVirtualMemoryReadsAsErased) {
+    ASSERT_EQ(Run(zun::cli::RunReadCommand, {"--port", "SIM", Path("backup.bin")}), 0) << err_.str();
+    EXPECT_EQ(ReadFile(Path("backup.bin")), std::vector<std::uint8_t>(2048, 0xFF));
+}
+
+struct OutcomeCase {
+    const char* name;
+    std::vector<std::string> extraArgs;
+    int exitStatus;
+    const char* words;
+};
+
+TEST_F(ZunprogProgrammerTest, ExitStatusIsTheCycleResult) {
+    const std::vector<OutcomeCase> cases = {
+        {"success", {"--port", "SIM"}, 0, "success"},
+        {"no such port", {"--port", "/dev/zunprog-no-such-port"}, 1, "the port did not open"},
+        {"unpowered remote", {"--port", "SIM", "--sim-fault", "unpowered"}, 2, "did not answer"},
+        {"nothing answers", {"--port", "SIM", "--sim-fault", "absent"}, 3, "failed"},
+        {"a page does not take hold", {"--port", "SIM", "--sim-fault", "protect-page=7"}, 3, "failed"},
+    };
+    WriteFile(Path("remote.eep"), SampleImage(300));
+    for (const auto& c : cases) {
+        auto args = c.extraArgs;
+        args.push_back(Path("remote.eep"));
+        EXPECT_EQ(Run(zun::cli::RunWriteCommand, args), c.exitStatus) << c.name;
+        EXPECT_NE((out_.str() + err_.str()).find(c.words), std::string::npos)
+            << c.name << ": " << out_.str() << err_.str();
+    }
+}
+
+TEST_F(ZunprogProgrammerTest, APortThatDoesNotOpenIsNamedWithTheSystemsReason) {
+    WriteFile(Path("remote.eep"), SampleImage(10));
+    EXPECT_EQ(Run(zun::cli::RunWriteCommand, {"--port", "/dev/zunprog-no-such-port", Path("remote.eep")}), 1);
+    EXPECT_NE(err_.str().find("/dev/zunprog-no-such-port"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("No such file or directory"), std::string::npos) << err_.str();
+}
+
+TEST_F(ZunprogProgrammerTest, BadInvocationsAreClearErrors) {
+    struct Case {
+        const char* name;
+        int (*command)(const std::vector<std::string>&, CommandIo&);
+        std::vector<std::string> args;
+        int exitStatus;
+        const char* words;
+    };
+    const std::vector<Case> cases = {
+        {"missing image", zun::cli::RunWriteCommand, {"--port", "SIM", Path("missing.eep")},
+         zun::cli::kExitNoInput, "cannot open the image"},
+        {"no port", zun::cli::RunWriteCommand, {Path("missing.eep")}, zun::cli::kExitUsage, "port is missing"},
+        {"no file", zun::cli::RunReadCommand, {"--port", "SIM"}, zun::cli::kExitUsage, "file name is missing"},
+        {"unknown fault", zun::cli::RunReadCommand, {"--port", "SIM", "--sim-fault", "rain", Path("b.bin")},
+         zun::cli::kExitUsage, "unknown fault"},
+        {"fault on a real port", zun::cli::RunReadCommand, {"--port", "COM1", "--sim-fault", "absent", Path("b.bin")},
+         zun::cli::kExitUsage, "virtual programmer"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.command, c.args), c.exitStatus) << c.name;
+        EXPECT_NE(err_.str().find(c.words), std::string::npos) << c.name << ": " << err_.str();
+    }
+    EXPECT_FALSE(fs::exists(Path("b.bin")));
+}
+
+TEST_F(ZunprogProgrammerTest, AFailedReadLeavesNoBackupBehind) {
+    WriteFile(Path("backup.bin"), {1, 2, 3});
+    EXPECT_EQ(Run(zun::cli::RunReadCommand, {"--port", "SIM", "--sim-fault", "absent", Path("backup.bin")}), 3);
+    EXPECT_EQ(ReadFile(Path("backup.bin")), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+}  // namespace
