@@ -100,6 +100,7 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work) {
         return kExitNoInput;
     }
     const std::uint8_t result = work(engine);
+    progress.Finish();
     if (result == ResultPortError) {
         io.err << "zunprog: " << ResultInWords(result, job) << ": " << port;
         if (!engine.LinkError().empty()) io.err << ": " << engine.LinkError();

@@ -10,8 +10,10 @@ namespace {
 constexpr int kBarWidth = 40;
 }
 
-TerminalProgress::~TerminalProgress() {
+void TerminalProgress::Finish() {
     if (drawn_) out_ << '\n' << std::flush;
+    drawn_ = false;
+    lastPercent_ = -1;
 }
 
 void TerminalProgress::SetProgressPosition(int position) {

@@ -10,7 +10,10 @@ namespace zun::cli {
 class TerminalProgress final : public ProgressHost {
 public:
     TerminalProgress(std::ostream& out, bool enabled) : out_(out), enabled_(enabled) {}
-    ~TerminalProgress() override;
+    ~TerminalProgress() override { Finish(); }
+
+    // Ends the bar's line, so that what is printed next starts on a line of its own.
+    void Finish();
 
     void SetProgressRange(int maximum) override { maximum_ = maximum; }
     void SetProgressPosition(int position) override;
