@@ -19,8 +19,6 @@ using Status = std::uint32_t;
 
 constexpr Status kOk = 0;
 constexpr std::uint32_t kOpenByDescription = 2;
-constexpr std::uint32_t kPurgeRx = 1;
-constexpr std::uint32_t kPurgeTx = 2;
 constexpr std::uint8_t kBitModeReset = 0x00;
 constexpr std::uint8_t kBitModeSyncBitBang = 0x04;
 

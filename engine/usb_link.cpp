@@ -30,6 +30,8 @@ constexpr std::uint8_t kAllInputsMask = 0x00;
 constexpr std::uint8_t kCloseMask = 0x15;
 
 // Driver settings at open.
+// Purge mask 4 is what the box has always been opened with, although the driver's purge bits are 1
+// (receive queue) and 2 (transmit queue); the result of the purge is not looked at either way.
 constexpr std::uint32_t kPurgeMaskAtOpen = 4;
 constexpr std::uint32_t kUsbTransferSize = 40960;
 constexpr std::uint32_t kDriverTimeoutMs = 5000;
@@ -383,7 +385,9 @@ bool UsbLink::SelectForRead(std::uint32_t address, std::uint8_t mode) {
 
 bool UsbLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool final) {
     if (count > kLargestBlock || (bytes == nullptr && count > 0)) {
-        if (!final) BusStop();  // the transaction is ended as on any refusal
+        // Nothing of the block goes out, not even a final stop: end the transaction here, as on
+        // any refusal, so that the EEPROM does not wait for the rest.
+        BusStop();
         return false;
     }
     for (std::size_t j = 0; j < count; ++j) QueueByte(bytes[j], 1);
@@ -401,7 +405,8 @@ bool UsbLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool fina
 
 bool UsbLink::ReadBlock(std::uint8_t* buffer, std::size_t count, bool final) {
     if (count > kLargestBlock || (buffer == nullptr && count > 0)) {
-        if (!final) BusStop();
+        if (buffer != nullptr) std::fill(buffer, buffer + count, std::uint8_t{0xFF});
+        BusStop();
         return false;
     }
     // The host acknowledges every byte but the very last one of a final block.

@@ -1,30 +1,14 @@
-#include "bus_tables.h"
+#include "bus_trace_match.h"
 #include "memprog.h"
 #include "sim_programmer.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace zun {
 namespace {
-
-using test::Trace;
-
-// Compares the next events of a trace with a table and moves past them.
-::testing::AssertionResult Consume(const Trace& trace, std::size_t& at, const Trace& table) {
-    if (trace.size() - at < table.size()) {
-        return ::testing::AssertionFailure() << "trace ends at event " << trace.size();
-    }
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (!(trace[at + i] == table[i])) {
-            return ::testing::AssertionFailure() << "event " << at + i << " differs from the table";
-        }
-    }
-    at += table.size();
-    return ::testing::AssertionSuccess();
-}
 
 TEST(BusTrace, WholeCycleFollowsThePageWritePollingAndVerifyTables) {
     test::SimProgrammer sim;
@@ -34,24 +18,16 @@ TEST(BusTrace, WholeCycleFollowsThePageWritePollingAndVerifyTables) {
     prog.Image() = test::PatternImage(1000, 5);
     ASSERT_EQ(prog.ProgramMemory(), ResultOk);
 
-    const std::vector<std::uint8_t> memory = test::ExpectedMemory(prog.Image());
-    const Trace& trace = sim.model.Trace();
-    std::size_t at = 0;
-    ASSERT_TRUE(Consume(trace, at, test::RecoveryTable()));
-    std::size_t refusedAttempts = 0;
-    for (std::uint32_t address = 0; address < 2048; address += 16) {
-        ASSERT_TRUE(Consume(trace, at, test::PageWriteTable(address, memory.data() + address)))
-            << "page at " << address;
-        // The EEPROM is busy for tWR after the page's stop: the first attempts go unanswered.
-        std::size_t attempts = 0;
-        while (Consume(trace, at, test::PollAttemptTable(address, false))) ++attempts;
-        ASSERT_TRUE(Consume(trace, at, test::PollAttemptTable(address, true))) << "page at " << address;
-        EXPECT_GE(attempts, 1u) << "a write cycle of 5 ms outlasts one attempt";
-        refusedAttempts += attempts;
+    std::vector<std::size_t> refused;
+    ASSERT_TRUE(test::MatchesCycleTables(sim.model.Trace(), test::ExpectedMemory(prog.Image()),
+                                         refused));
+    // The EEPROM is busy for tWR after each page's stop: a write cycle of 5 ms outlasts one
+    // attempt of 56 line calls at 20 us each.
+    for (std::size_t page = 0; page < refused.size(); ++page) {
+        EXPECT_GE(refused[page], 1u) << "page " << page;
     }
-    EXPECT_EQ(refusedAttempts, sim.model.RefusedSelects());
-    ASSERT_TRUE(Consume(trace, at, test::VerifyReadTable(memory.data(), 2048)));
-    EXPECT_EQ(at, trace.size()) << "nothing after the verify read's stop";
+    EXPECT_EQ(std::accumulate(refused.begin(), refused.end(), std::size_t{0}),
+              sim.model.RefusedSelects());
 }
 
 TEST(BusTrace, ReadMemoryReadsLikeTheVerifyPass) {
@@ -62,10 +38,9 @@ TEST(BusTrace, ReadMemoryReadsLikeTheVerifyPass) {
     sim.model.SetTracing(true);
     std::vector<std::uint8_t> memory;
     ASSERT_EQ(prog.ReadMemory(memory), ResultOk);
-    Trace expected = test::RecoveryTable();
-    const Trace read = test::VerifyReadTable(sim.model.Memory().data(), 2048);
-    expected.insert(expected.end(), read.begin(), read.end());
-    EXPECT_TRUE(sim.model.Trace() == expected);
+    const std::vector<std::uint8_t> chip(sim.model.Memory().begin(), sim.model.Memory().end());
+    EXPECT_TRUE(sim.model.Trace() == test::MemoryReadTable(chip));
+    EXPECT_EQ(memory, chip);
 }
 
 }  // namespace

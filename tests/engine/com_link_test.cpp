@@ -167,6 +167,31 @@ TEST_F(ScriptedComLink, BusStartOnAFreeBus) {
               (std::vector<std::string>{"DTR+", "RTS+", "CTS?", "CTS?", "DTR-", "RTS-"}));
 }
 
+TEST_F(ScriptedComLink, TransferByteSetsEachBitWithTheClockLowAndSamplesItWithTheClockHigh) {
+    struct Case {
+        std::uint8_t value;
+        std::uint8_t ack;  // 1: data released for the acknowledge clock, 0: driven low
+    };
+    for (const Case c : {Case{0x80, 0}, Case{0x35, 1}}) {
+        ComLink& com = OpenLink();
+        std::uint8_t value = c.value;
+        std::uint8_t ack = c.ack;
+        com.TransferByte(value, ack);
+        std::vector<std::string> expected;
+        for (int bit = 7; bit >= 0; --bit) {
+            const char* data = ((c.value >> bit) & 1) != 0 ? "DTR+" : "DTR-";
+            expected.insert(expected.end(), {"RTS-", data, "RTS+", "CTS?", "CTS?"});
+        }
+        expected.insert(expected.end(),
+                        {"RTS-", c.ack == 1 ? "DTR+" : "DTR-", "RTS+", "CTS?", "CTS?", "RTS-"});
+        EXPECT_EQ(script.calls, expected) << int{c.value};
+        EXPECT_EQ(script.calls.size(), 46u);
+        // The scripted CTS is on throughout: every bit and the acknowledge read 1.
+        EXPECT_EQ(value, 0xFF);
+        EXPECT_EQ(ack, 1);
+    }
+}
+
 TEST(ComLink, OnlyTheSecondOfTwoReadingsCounts) {
     // The scripted CTS changes after the first reading of each pair.
     class Flipping final : public SerialLines {

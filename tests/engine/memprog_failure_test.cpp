@@ -1,11 +1,11 @@
 #include "bus_tables.h"
 #include "memprog.h"
+#include "open_descriptors.h"
 #include "sim_programmer.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,14 +49,7 @@ protected:
     std::vector<std::uint8_t> image;
 };
 
-int OpenDescriptorCount() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir) != nullptr) ++count;
-        closedir(dir);
-    }
-    return count;
-}
+using test::OpenDescriptorCount;
 
 class MissingPorts : public ::testing::TestWithParam<const char*> {};
 

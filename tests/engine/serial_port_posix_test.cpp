@@ -1,3 +1,5 @@
+#include "pseudo_terminal.h"
+#include "open_descriptors.h"
 #include "serial_lines.h"
 
 #include <gtest/gtest.h>
@@ -5,11 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <string>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace zun {
@@ -33,16 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"/dev/ttyUSB0", "/dev/ttyUSB0"}, NameCase{"COM0", "COM0"},
                       NameCase{"COM01", "COM01"}, NameCase{"COM", "COM"}, NameCase{"COM:", "COM:"},
                       NameCase{"COM1x", "COM1x"}, NameCase{"COM-1", "COM-1"},
-                      NameCase{"usb", "usb"}, NameCase{"USB", "USB"}, NameCase{"", ""}));
+                      NameCase{"usb", "usb"}, NameCase{"com1", "com1"}, NameCase{"USB", "USB"}, NameCase{"", ""}));
 
-int OpenDescriptorCount() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir) != nullptr) ++count;
-        closedir(dir);
-    }
-    return count;
-}
+using test::OpenDescriptorCount;
 
 TEST(SystemSerialPort, MissingDeviceGivesTheSystemsReasonAndLeavesNothingOpen) {
     const int before = OpenDescriptorCount();
@@ -90,26 +85,7 @@ TEST(SystemSerialPort, PermissionDeniedNamesTheGroupThatOwnsTheDevice) {
     unlink(path);
 }
 
-// A pseudo-terminal stands in for a serial port: it opens and configures like one, although it
-// has no modem lines.
-class PseudoTerminal : public ::testing::Test {
-protected:
-    void SetUp() override {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(master_, 0);
-        ASSERT_EQ(grantpt(master_), 0);
-        ASSERT_EQ(unlockpt(master_), 0);
-        const char* name = ptsname(master_);
-        ASSERT_NE(name, nullptr);
-        device_ = name;
-    }
-    void TearDown() override {
-        if (master_ >= 0) close(master_);
-    }
-
-    int master_ = -1;
-    std::string device_;
-};
+using test::PseudoTerminal;
 
 TEST_F(PseudoTerminal, SecondOpenFailsUntilTheFirstCloses) {
     std::string error;
@@ -121,6 +97,36 @@ TEST_F(PseudoTerminal, SecondOpenFailsUntilTheFirstCloses) {
     first.reset();
     auto again = OpenSystemSerialPort(device_, error);
     EXPECT_NE(again, nullptr) << error;
+}
+
+TEST_F(PseudoTerminal, OpenConfiguresRawNineSixHundredEightNOneWithoutFlowControlOrHangUp) {
+    // Settings the open has to undo: cooked input with echo, another speed and framing, hardware
+    // and software flow control, hang-up (RTS and DTR dropped) on close, blocking reads.
+    termios before{};
+    ASSERT_EQ(tcgetattr(master_, &before), 0);
+    before.c_cflag |= HUPCL | CRTSCTS | PARENB | CSTOPB;
+    before.c_cflag &= ~static_cast<tcflag_t>(CLOCAL);
+    before.c_lflag |= ICANON | ECHO | ISIG;
+    before.c_iflag |= IXON | IXOFF;
+    before.c_cc[VMIN] = 1;
+    before.c_cc[VTIME] = 5;
+    ASSERT_EQ(cfsetspeed(&before, B38400), 0);
+    ASSERT_EQ(tcsetattr(master_, TCSANOW, &before), 0);
+
+    std::string error;
+    auto port = OpenSystemSerialPort(device_, error);
+    ASSERT_NE(port, nullptr) << error;
+    termios after{};
+    ASSERT_EQ(tcgetattr(master_, &after), 0);
+    EXPECT_EQ(cfgetospeed(&after), static_cast<speed_t>(B9600));
+    EXPECT_EQ(cfgetispeed(&after), static_cast<speed_t>(B9600));
+    EXPECT_EQ(after.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(after.c_cflag & (PARENB | CSTOPB | CRTSCTS | HUPCL), 0u);
+    EXPECT_NE(after.c_cflag & CLOCAL, 0u);
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(after.c_iflag & (IXON | IXOFF | IXANY), 0u);
+    EXPECT_EQ(after.c_cc[VMIN], 0);
+    EXPECT_EQ(after.c_cc[VTIME], 0);
 }
 
 TEST_F(PseudoTerminal, RefusedModemCallsAreReported) {

@@ -2,58 +2,56 @@
 // goes out as one batch, and the model, following SCL and SDA state by state, must see exactly the
 // page writes, the polling attempts and the one sequential verify read.
 
-#include "bus_tables.h"
+#include "bus_trace_match.h"
 #include "memprog.h"
 #include "sim_programmer.h"
 #include "usb_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <vector>
 
 namespace zun::test {
 namespace {
 
-// Compares the next events of a trace with a table and moves past them.
-::testing::AssertionResult Consume(const Trace& trace, std::size_t& at, const Trace& table) {
-    if (trace.size() - at < table.size()) {
-        return ::testing::AssertionFailure() << "trace ends at event " << trace.size();
+class UsbBusTrace : public ::testing::Test {
+protected:
+    UsbBusTrace() {
+        box_.Attach(prog_, "USB");
+        prog_.SetDriverLibraryName(kFakeDriverPath);
+        FakeDriver().Reset(&box_.model);
+        box_.model.SetTracing(true);
     }
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (!(trace[at + i] == table[i])) {
-            return ::testing::AssertionFailure() << "event " << at + i << " differs from the table";
-        }
+    ~UsbBusTrace() override { FakeDriver().Reset(nullptr); }
+
+    SimProgrammer box_;
+    TMemProg prog_{nullptr};
+};
+
+TEST_F(UsbBusTrace, WholeCycleFollowsThePageWritePollingAndVerifyTables) {
+    prog_.Image() = PatternImage(1000, 5);
+    ASSERT_EQ(prog_.ProgramMemory(), ResultOk) << prog_.LinkError();
+
+    std::vector<std::size_t> refused;
+    ASSERT_TRUE(MatchesCycleTables(box_.model.Trace(), ExpectedMemory(prog_.Image()), refused));
+    // 1 ms per exchange against tWR = 5 ms.
+    for (std::size_t page = 0; page < refused.size(); ++page) {
+        EXPECT_GE(refused[page], 4u) << "page " << page;
     }
-    at += table.size();
-    return ::testing::AssertionSuccess();
+    EXPECT_EQ(std::accumulate(refused.begin(), refused.end(), std::size_t{0}),
+              box_.model.RefusedSelects());
 }
 
-TEST(UsbBusTrace, WholeCycleFollowsThePageWritePollingAndVerifyTables) {
-    SimProgrammer box;
-    TMemProg prog(nullptr);
-    box.Attach(prog, "USB");
-    prog.SetDriverLibraryName(kFakeDriverPath);
-    FakeDriver().Reset(&box.model);
-    box.model.SetTracing(true);
-    prog.Image() = PatternImage(1000, 5);
-    ASSERT_EQ(prog.ProgramMemory(), ResultOk) << prog.LinkError();
-    FakeDriver().Reset(nullptr);
-
-    const std::vector<std::uint8_t> memory = ExpectedMemory(prog.Image());
-    const Trace& trace = box.model.Trace();
-    std::size_t at = 0;
-    ASSERT_TRUE(Consume(trace, at, RecoveryTable()));
-    for (std::uint32_t address = 0; address < 2048; address += 16) {
-        ASSERT_TRUE(Consume(trace, at, PageWriteTable(address, memory.data() + address)))
-            << "page at " << address;
-        std::size_t refused = 0;
-        while (Consume(trace, at, PollAttemptTable(address, false))) ++refused;
-        ASSERT_TRUE(Consume(trace, at, PollAttemptTable(address, true))) << "page at " << address;
-        // 1 ms per exchange against tWR = 5 ms.
-        EXPECT_GE(refused, 4u) << "page at " << address;
+TEST_F(UsbBusTrace, ReadMemoryReadsLikeTheVerifyPass) {
+    for (std::size_t i = 0; i < 2048; ++i) {
+        box_.model.Memory()[i] = static_cast<std::uint8_t>(i * 3 + 1);
     }
-    ASSERT_TRUE(Consume(trace, at, VerifyReadTable(memory.data(), 2048)));
-    EXPECT_EQ(at, trace.size()) << "nothing after the verify read's stop";
+    std::vector<std::uint8_t> memory;
+    ASSERT_EQ(prog_.ReadMemory(memory), ResultOk) << prog_.LinkError();
+    const std::vector<std::uint8_t> chip(box_.model.Memory().begin(), box_.model.Memory().end());
+    EXPECT_TRUE(box_.model.Trace() == MemoryReadTable(chip));
+    EXPECT_EQ(memory, chip);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole programming cycles over the USB link: the engine loads the fake driver library by file
 // name, exactly as it loads the vendor's, and the fake runs the pins against the 24C16 model.
 
+#include "disconnect_sweep.h"
 #include "memprog.h"
 #include "sim_programmer.h"
 #include "usb_link_fixture.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -212,48 +214,55 @@ TEST_P(UsbCycleFault, EndsWithItsResultAndClosesTheLink) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, UsbCycleFault, ::testing::ValuesIn(kFaultCases), RowName());
 
+TEST_F(UsbCycle, PortChangeDuringACycleDoesNotSwitchTheLink) {
+    int serialOpens = 0;
+    prog_.SetSerialPortOpener([&serialOpens](const std::string&, std::string&) {
+        ++serialOpens;
+        return std::unique_ptr<SerialLines>();
+    });
+    progress_.onPendingMessages = [this] { prog_.SetPortName("COM1"); };
+    prog_.Image() = PatternImage(2048, 6);
+    EXPECT_EQ(prog_.ProgramMemory(), ResultOk);
+    EXPECT_EQ(Memory(), ExpectedMemory(prog_.Image()));
+    EXPECT_EQ(serialOpens, 0);
+    ExpectNothingOpenOrLoaded();
+}
+
+TEST_F(UsbCycle, ExceptionFromTheHostEndsTheCycleWithNothingLeft) {
+    int pages = 0;
+    progress_.onPendingMessages = [&pages] {
+        if (++pages == 3) throw std::runtime_error("window gone");
+    };
+    prog_.Image() = PatternImage(2048, 4);
+    EXPECT_EQ(prog_.ProgramMemory(), ResultMemoryError);
+    EXPECT_EQ(FakeDriver().counters.calls.back(), "FT_Close");
+    ExpectNothingOpenOrLoaded();
+    progress_.onPendingMessages = nullptr;
+    EXPECT_EQ(prog_.ProgramMemory(), ResultOk);
+    EXPECT_EQ(Memory(), ExpectedMemory(prog_.Image()));
+}
+
 // ---- Disconnect at any point ----------------------------------------------------------------
 
-TEST_F(UsbCycle, DisconnectAnywhereEndsIn1To3WithNothingLeftOpen) {
-    prog_.Image() = PatternImage(2048, 9);
-    ASSERT_EQ(prog_.ProgramMemory(), ResultOk);
-    const std::uint64_t cycleOperations = box_.model.Operations();
-    ASSERT_GT(cycleOperations, 1000u);
-
-    // The cycle's last two operations reset the bit mode and close the device: a disconnect there
-    // comes after the memory was proven, so the sweep ends before them (the close is tried below).
-    constexpr std::uint64_t kClosingOperations = 2;
-    const std::uint64_t lastPoint = cycleOperations - kClosingOperations - 1;
-    // Every point of the opening and the bus recovery, then points spread over the whole cycle.
-    std::set<std::uint64_t> points;
-    for (std::uint64_t n = 0; n < 60; ++n) points.insert(n);
-    for (std::uint64_t k = 0; k <= 140; ++k) points.insert(lastPoint * k / 140);
-
-    std::set<std::uint8_t> seen;
-    for (const std::uint64_t n : points) {
-        SimProgrammer box;
-        FakeDriver().Reset(&box.model);
-        TMemProg prog(nullptr);
+TEST(UsbDisconnectSweep, EveryPointOfTheCycleEndsInAFailureCodeWithNothingLeft) {
+    SweepLink usb;
+    usb.attach = [](SimProgrammer& box, TMemProg& prog) {
         box.Attach(prog, "USB");
         prog.SetDriverLibraryName(kFakeDriverPath);
-        prog.Image() = prog_.Image();
-        box.model.SetDisconnectAfter(n);
-
-        const std::uint8_t result = prog.ProgramMemory();
-        const std::string at = "disconnected after " + std::to_string(n) + " operations";
-        EXPECT_TRUE(result == ResultPortError || result == ResultInitError ||
-                    result == ResultMemoryError)
-            << at << ": result " << int{result};
-        seen.insert(result);
-        EXPECT_FALSE(prog.LinkOpen()) << at;
-        EXPECT_EQ(FakeDriver().counters.openHandles, 0) << at;
-        EXPECT_FALSE(LibraryLoaded(kFakeDriverPath)) << at;
-
-        box.model.ClearFaults();
-        EXPECT_EQ(prog.ProgramMemory(), ResultOk) << at << ", then reconnected";
-    }
-    EXPECT_EQ(seen.count(ResultPortError), 1u);
-    EXPECT_EQ(seen.count(ResultMemoryError), 1u);
+        FakeDriver().Reset(&box.model);
+    };
+    usb.nothingOpen = [](const SimProgrammer&, const TMemProg& prog) {
+        if (prog.LinkOpen() || FakeDriver().counters.openHandles != 0 ||
+            LibraryLoaded(kFakeDriverPath)) {
+            return ::testing::AssertionFailure() << "the device or the driver library is left";
+        }
+        return ::testing::AssertionSuccess();
+    };
+    // After the verify read's last exchange only the bit-mode reset and the close remain.
+    usb.operationsAfterLastSample = 2;
+    // A USB cycle is some 3100 driver calls, three per exchange: every stretch is swept whole.
+    SweepDisconnects(usb, PatternImage(2048, 9), 1000, 140);
+    FakeDriver().Reset(nullptr);
 }
 
 TEST_F(UsbCycle, DisconnectWhileClosingKeepsTheResultAndReleasesEverything) {

@@ -5,6 +5,7 @@
 #include "usb_link_fixture.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -45,6 +46,17 @@ const BatchCase kBatchCases[] = {
     {"WriteBlockLargestPage",
      [](UsbLink& l) { auto b = Bytes(128); return l.WriteBlock(b.data(), b.size(), true); },
      {4740}, false},
+    // A block past what one batch can hold sends nothing of itself; a stop ends the transaction.
+    {"WriteBlockTooLargeForOneBatchOnlyStops",
+     [](UsbLink& l) { auto b = Bytes(1772); return l.WriteBlock(b.data(), b.size(), true); }, {4},
+     false},
+    {"ReadBlockTooLargeForOneBatchOnlyStops",
+     [](UsbLink& l) {
+         auto b = Bytes(1772);
+         const bool ok = l.ReadBlock(b.data(), b.size(), true);
+         return ok || b != std::vector<std::uint8_t>(1772, 0xFF);
+     },
+     {4}, false},
     {"ReadBlockFinalPage",
      [](UsbLink& l) { auto b = Bytes(16); return l.ReadBlock(b.data(), b.size(), true); }, {596},
      true},
@@ -295,7 +307,7 @@ TEST(UsbClockDivisor, RoundsHalfToEvenInStepsOf24) {
         std::uint16_t divisor;
     };
     const Case cases[] = {{2.0, 96},  {1.0, 48},   {0.75, 48}, {1.25, 48},      {1.75, 96},
-                          {0.0, 24},  {0.25, 24},  {-3.0, 24}, {1e9, 65520}};
+                          {0.0, 24},  {0.25, 24},  {-3.0, 24}, {1e9, 65520},  {std::nan(""), 24}};
     for (const Case& c : cases) EXPECT_EQ(UsbLink::ClockDivisor(c.factor), c.divisor) << c.factor;
 }
 

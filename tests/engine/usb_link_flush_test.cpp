@@ -86,6 +86,32 @@ TEST_F(UsbLinkFixture, FailedExchangesReadAsNothingArrived) {
     }
 }
 
+TEST_F(UsbLinkFixture, OverstatedDriverCountsStayWithinTheSamples) {
+    struct Case {
+        const char* name;
+        std::uint32_t queueOverstatement;
+        std::uint32_t readOverstatement;
+        bool result;
+        std::uint32_t received;
+    };
+    const Case cases[] = {
+        // The read asks for no more than the buffer holds; fewer come, so the flush fails.
+        {"queue status past the buffer", 0xFFFFFF00u, 0, false, 41},
+        // Only what was asked for counts: the batch is judged on its own 41 samples.
+        {"read count past the request", 0, 1000, true, 41},
+        {"read count past the buffer", 0, 0xFFFF0000u, true, 41},
+    };
+    for (const Case& c : cases) {
+        OpenAndScript({kReadSelectAck});
+        Options().queueOverstatement = c.queueOverstatement;
+        Options().readOverstatement = c.readOverstatement;
+        EXPECT_EQ(link_.SelectForRead(0, 1), c.result) << c.name;
+        EXPECT_EQ(link_.ReceivedSampleCount(), c.received) << c.name;
+        EXPECT_EQ(link_.LastSample(), Counters().lastSamples.back()) << c.name;
+        link_.Close();
+    }
+}
+
 TEST_F(UsbLinkFixture, FailedFlushStillEmptiesTheQueue) {
     OpenAndScript();
     Options().failWrite = true;

@@ -73,6 +73,10 @@ const OpenFailure kOpenFailures[] = {
     {"NoDeviceOfTheDescription", kFakeDriverPath,
      [](fake_ftdi::Environment& env) { env.options.refuseOpen = true; },
      {"\"USB ZUN-Programmer [v.1.0]\""}, {"FT_OpenEx(USB ZUN-Programmer [v.1.0],2)"}},
+    // Success without a handle: nothing to talk to, and nothing to close either.
+    {"DriverGivesNoHandle", kFakeDriverPath,
+     [](fake_ftdi::Environment& env) { env.options.openWithoutHandle = true; },
+     {"\"USB ZUN-Programmer [v.1.0]\"", "status 0"}, {"FT_OpenEx(USB ZUN-Programmer [v.1.0],2)"}},
 };
 
 class UsbOpenFailure : public UsbLinkFixture, public ::testing::WithParamInterface<OpenFailure> {};

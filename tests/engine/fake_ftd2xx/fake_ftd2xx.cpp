@@ -81,6 +81,13 @@ Environment* Enter(void* handle, std::uint32_t& failure) {
     return env;
 }
 
+// A setting the fake notes in the call log and otherwise ignores; it still counts as a bus
+// operation, so it fails once the box is disconnected.
+std::uint32_t TakeSetting(void* handle) {
+    std::uint32_t failure = status::kOk;
+    return Enter(handle, failure) != nullptr ? status::kOk : failure;
+}
+
 bool Drives(std::uint8_t pin) {
     return device.mode == kSyncBitBang && (device.mask & pin) != 0;
 }
@@ -133,6 +140,7 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_OpenEx(void* arg, std::uint32_t flags, void*
         std::strcmp(description, kDescription) != 0) {
         return status::kDeviceNotFound;
     }
+    if (env->options.openWithoutHandle) return status::kOk;
     if (device.open) return status::kDeviceNotOpened;  // in use
     device = Device{};
     device.open = true;
@@ -190,7 +198,8 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_GetQueueStatus(void* handle, std::uint32_t* 
     env = Enter(handle, failure);
     if (env == nullptr) return failure;
     if (received == nullptr) return status::kIoError;
-    *received = static_cast<std::uint32_t>(device.rxQueue.size());
+    *received =
+        static_cast<std::uint32_t>(device.rxQueue.size()) + env->options.queueOverstatement;
     // Waiting for samples that will never come: time passes without anybody sleeping.
     if (device.samplesOverdue && env->bus != nullptr) {
         env->bus->AdvanceMicros(env->options.queueStatusMicros);
@@ -213,7 +222,7 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_Read(void* handle, void* buffer, std::uint32
     given -= std::min(env->options.readShortfall, given);
     std::copy_n(device.rxQueue.begin(), given, static_cast<std::uint8_t*>(buffer));
     device.rxQueue.erase(device.rxQueue.begin(), device.rxQueue.begin() + given);
-    *read = given;
+    *read = given + env->options.readOverstatement;
     return status::kOk;
 }
 
@@ -231,10 +240,8 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_SetBitMode(void* handle, std::uint8_t mask, 
 }
 
 FAKE_FTD2XX_EXPORT std::uint32_t FT_SetDivisor(void* handle, std::uint16_t divisor) {
-    Environment* env = Env();
-    if (env != nullptr) Log(*env, "FT_SetDivisor(%u)", divisor);
-    std::uint32_t failure = status::kOk;
-    return Enter(handle, failure) != nullptr ? status::kOk : failure;
+    if (Environment* env = Env()) Log(*env, "FT_SetDivisor(%u)", divisor);
+    return TakeSetting(handle);
 }
 
 FAKE_FTD2XX_EXPORT std::uint32_t FT_Purge(void* handle, std::uint32_t mask) {
@@ -249,26 +256,20 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_Purge(void* handle, std::uint32_t mask) {
 
 FAKE_FTD2XX_EXPORT std::uint32_t FT_SetTimeouts(void* handle, std::uint32_t readMs,
                                                 std::uint32_t writeMs) {
-    Environment* env = Env();
-    if (env != nullptr) Log(*env, "FT_SetTimeouts(%u,%u)", readMs, writeMs);
-    std::uint32_t failure = status::kOk;
-    return Enter(handle, failure) != nullptr ? status::kOk : failure;
+    if (Environment* env = Env()) Log(*env, "FT_SetTimeouts(%u,%u)", readMs, writeMs);
+    return TakeSetting(handle);
 }
 
 FAKE_FTD2XX_EXPORT std::uint32_t FT_SetLatencyTimer(void* handle, std::uint8_t milliseconds) {
-    Environment* env = Env();
-    if (env != nullptr) Log(*env, "FT_SetLatencyTimer(%u)", milliseconds);
-    std::uint32_t failure = status::kOk;
-    return Enter(handle, failure) != nullptr ? status::kOk : failure;
+    if (Environment* env = Env()) Log(*env, "FT_SetLatencyTimer(%u)", milliseconds);
+    return TakeSetting(handle);
 }
 
 // The second build of the fake leaves this one out: a library that lacks one entry point.
 #ifndef ZUN_FAKE_FTD2XX_WITHOUT_SET_USB_PARAMETERS
 FAKE_FTD2XX_EXPORT std::uint32_t FT_SetUSBParameters(void* handle, std::uint32_t inSize,
                                                      std::uint32_t outSize) {
-    Environment* env = Env();
-    if (env != nullptr) Log(*env, "FT_SetUSBParameters(%u,%u)", inSize, outSize);
-    std::uint32_t failure = status::kOk;
-    return Enter(handle, failure) != nullptr ? status::kOk : failure;
+    if (Environment* env = Env()) Log(*env, "FT_SetUSBParameters(%u,%u)", inSize, outSize);
+    return TakeSetting(handle);
 }
 #endif

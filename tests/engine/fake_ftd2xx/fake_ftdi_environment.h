@@ -32,7 +32,12 @@ struct Options {
     std::uint32_t readShortfall = 0;
     // FT_Write takes this many states fewer than given (and reports it).
     std::uint32_t writeShortfall = 0;
+    // A driver that overstates its counts: FT_GetQueueStatus and FT_Read report this many bytes
+    // more than there are.
+    std::uint32_t queueOverstatement = 0;
+    std::uint32_t readOverstatement = 0;
     bool refuseOpen = false;   // no device of the description is attached
+    bool openWithoutHandle = false;  // FT_OpenEx reports success but gives no handle
     bool failWrite = false;    // FT_Write reports an error and sends nothing
     bool failRead = false;     // FT_Read reports an error and delivers nothing
 };
