@@ -107,6 +107,16 @@ struct Sandbox {
     QTemporaryDir dir;
 };
 
+// The keys a busy window asks for during one paint; about 9 % are not in the file.
+std::vector<QString> LookupKeys()
+{
+    std::vector<QString> keys;
+    for (int i = 0; i < kLookupsPerPaint; ++i) {
+        keys.push_back(QStringLiteral("str%1").arg(i % (kOtherEntries + 10)));
+    }
+    return keys;
+}
+
 void SetModificationTime(const QString& path, const QDateTime& time)
 {
     QFile file(path);
@@ -129,12 +139,9 @@ void BM_MainWindowPaint(benchmark::State& state)
     }
     SetModificationTime(sandbox.SettingsPath(), marker);
 
-    std::vector<QString> keys;
-    for (int i = 0; i < kLookupsPerPaint; ++i) {
-        keys.push_back(QStringLiteral("str%1").arg(i % (kOtherEntries + 10)));  // ~9% misses
-    }
+    const std::vector<QString> keys = LookupKeys();
     for (auto _ : state) {
-        lg.SelectLanguage(w.form, zun::CurrentLanguage);
+        lg.ReapplyCurrentLanguage(w.form);
         for (const QString& key : keys) {
             benchmark::DoNotOptimize(lg.LookupText(key, QStringLiteral("built-in")));
         }
@@ -165,10 +172,7 @@ void BM_ThousandLookups(benchmark::State& state)
     MainWindowLike w;
     zun::TELanguage lg(sandbox.Context());
     lg.TranslateForm(w.form, sandbox.dir.filePath(QStringLiteral("lang/Polski.lng")));
-    std::vector<QString> keys;
-    for (int i = 0; i < kLookupsPerPaint; ++i) {
-        keys.push_back(QStringLiteral("str%1").arg(i % (kOtherEntries + 10)));
-    }
+    const std::vector<QString> keys = LookupKeys();
     for (auto _ : state) {
         for (const QString& key : keys) {
             benchmark::DoNotOptimize(lg.LookupText(key, QStringLiteral("built-in")));

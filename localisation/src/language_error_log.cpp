@@ -2,18 +2,14 @@
 
 #include "zun/localisation/language_seams.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSet>
 #include <QtGlobal>
 
 namespace zun {
 
-void ReportLanguageErrorOnce(LanguageErrorSink* sink, const QString& file, const QString& message)
+void ReportErrorOnce(LanguageErrorSink* sink, const QString& text)
 {
     static QSet<QString> reported;  // user-interface thread only
-    const QString where = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
-    const QString text = where + QLatin1String(": ") + message;
     if (reported.contains(text)) {
         return;
     }

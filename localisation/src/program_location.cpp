@@ -51,6 +51,16 @@ QString SettingsFilePath(const ProgramLocation& location)
     return ChooseSettingsPath(location.programPath, location.userConfigFolder, writable);
 }
 
+bool PrepareSettingsFolder(const ProgramLocation& location)
+{
+    const QString path = SettingsFilePath(location);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (path == SettingsPathBesideProgram(location.programPath)) {
+        return QFileInfo(folder).isDir();
+    }
+    return QDir().mkpath(folder);
+}
+
 QString LanguageFolderOf(const ProgramLocation& location)
 {
     return ProgramFolderOf(location.programPath) + QLatin1String("lang/");

@@ -62,6 +62,26 @@ bool IsMarkupLabel(const QLabel* label)
     return label != nullptr && label->textFormat() == Qt::RichText;
 }
 
+// The windows re-apply their language on every paint, so setting a text to what it already
+// is must not touch the widget: a tab bar, for one, lays itself out again on every
+// setTabText, and the repaint that follows would re-apply the language for ever.
+template <typename Convert, typename Read, typename Write>
+TextSetter SetWhenChanged(Convert convert, Read read, Write write)
+{
+    return [convert, read, write](const QString& text) {
+        const auto value = convert(text);
+        if (read() != value) {
+            write(value);
+        }
+    };
+}
+
+template <typename Read, typename Write>
+TextSetter SetPlainWhenChanged(Read read, Write write)
+{
+    return SetWhenChanged(PlainText, read, write);
+}
+
 // A tab page's caption is its tab's text. The page lives in the tab widget's stack.
 std::optional<TextSetter> TabTextSetter(QWidget* page)
 {
@@ -70,27 +90,34 @@ std::optional<TextSetter> TabTextSetter(QWidget* page)
     if (tabs == nullptr || tabs->indexOf(page) < 0) {
         return std::nullopt;
     }
-    return [tabs, page](const QString& t) { tabs->setTabText(tabs->indexOf(page), PlainText(t)); };
+    return SetPlainWhenChanged([tabs, page] { return tabs->tabText(tabs->indexOf(page)); },
+                               [tabs, page](const QString& t) { tabs->setTabText(tabs->indexOf(page), t); });
 }
 
 std::optional<TextSetter> CaptionSetter(QObject& object)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(&object)) {
-        return [button](const QString& t) { button->setText(PlainText(t)); };
+        return SetPlainWhenChanged([button] { return button->text(); },
+                                   [button](const QString& t) { button->setText(t); });
     }
     if (auto* label = qobject_cast<QLabel*>(&object)) {
-        return [label](const QString& t) {
-            label->setText(IsMarkupLabel(label) ? MarkupText(t) : PlainText(t));
+        const auto convert = [label](const QString& t) {
+            return IsMarkupLabel(label) ? MarkupText(t) : PlainText(t);
         };
+        return SetWhenChanged(convert, [label] { return label->text(); },
+                              [label](const QString& t) { label->setText(t); });
     }
     if (auto* box = qobject_cast<QGroupBox*>(&object)) {
-        return [box](const QString& t) { box->setTitle(PlainText(t)); };
+        return SetPlainWhenChanged([box] { return box->title(); },
+                                   [box](const QString& t) { box->setTitle(t); });
     }
     if (auto* action = qobject_cast<QAction*>(&object)) {
-        return [action](const QString& t) { action->setText(PlainText(t)); };
+        return SetPlainWhenChanged([action] { return action->text(); },
+                                   [action](const QString& t) { action->setText(t); });
     }
     if (auto* menu = qobject_cast<QMenu*>(&object)) {
-        return [menu](const QString& t) { menu->setTitle(PlainText(t)); };
+        return SetPlainWhenChanged([menu] { return menu->title(); },
+                                   [menu](const QString& t) { menu->setTitle(t); });
     }
     if (auto* widget = qobject_cast<QWidget*>(&object)) {
         return TabTextSetter(widget);
@@ -101,10 +128,12 @@ std::optional<TextSetter> CaptionSetter(QObject& object)
 std::optional<TextSetter> HintSetter(QObject& object)
 {
     if (auto* widget = qobject_cast<QWidget*>(&object)) {
-        return [widget](const QString& t) { widget->setToolTip(PlainText(t)); };
+        return SetPlainWhenChanged([widget] { return widget->toolTip(); },
+                                   [widget](const QString& t) { widget->setToolTip(t); });
     }
     if (auto* action = qobject_cast<QAction*>(&object)) {
-        return [action](const QString& t) { action->setToolTip(PlainText(t)); };
+        return SetPlainWhenChanged([action] { return action->toolTip(); },
+                                   [action](const QString& t) { action->setToolTip(t); });
     }
     return std::nullopt;
 }
@@ -112,20 +141,25 @@ std::optional<TextSetter> HintSetter(QObject& object)
 std::optional<TextSetter> TextRoleSetter(QObject& object)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(&object)) {
-        return [edit](const QString& t) { edit->setText(PlainText(t)); };
+        return SetPlainWhenChanged([edit] { return edit->text(); },
+                                   [edit](const QString& t) { edit->setText(t); });
     }
     if (auto* combo = qobject_cast<QComboBox*>(&object)) {
-        return [combo](const QString& t) { combo->setCurrentText(PlainText(t)); };
+        return SetPlainWhenChanged([combo] { return combo->currentText(); },
+                                   [combo](const QString& t) { combo->setCurrentText(t); });
     }
     auto* label = qobject_cast<QLabel*>(&object);
     if (IsMarkupLabel(label)) {
-        return [label](const QString& t) { label->setText(MarkupText(t)); };
+        return SetWhenChanged(MarkupText, [label] { return label->text(); },
+                              [label](const QString& t) { label->setText(t); });
     }
     if (auto* plain = qobject_cast<QPlainTextEdit*>(&object)) {
-        return [plain](const QString& t) { plain->setPlainText(PlainText(t)); };
+        return SetPlainWhenChanged([plain] { return plain->toPlainText(); },
+                                   [plain](const QString& t) { plain->setPlainText(t); });
     }
     if (auto* rich = qobject_cast<QTextEdit*>(&object)) {
-        return [rich](const QString& t) { rich->setPlainText(PlainText(t)); };
+        return SetPlainWhenChanged([rich] { return rich->toPlainText(); },
+                                   [rich](const QString& t) { rich->setPlainText(t); });
     }
     return std::nullopt;
 }
@@ -137,9 +171,11 @@ std::optional<TextSetter> DialogSetter(QObject& object, Role role)
         return std::nullopt;
     }
     if (role == Role::Filter) {
-        return [dialog](const QString& t) { dialog->setNameFilters(NameFiltersFromWindowsFilter(t)); };
+        return SetWhenChanged(NameFiltersFromWindowsFilter, [dialog] { return dialog->nameFilters(); },
+                              [dialog](const QStringList& f) { dialog->setNameFilters(f); });
     }
-    return [dialog](const QString& t) { dialog->setWindowTitle(PlainText(t)); };
+    return SetPlainWhenChanged([dialog] { return dialog->windowTitle(); },
+                               [dialog](const QString& t) { dialog->setWindowTitle(t); });
 }
 
 std::optional<QMetaProperty> DeclaredProperty(const QObject& object, const QString& name)
@@ -163,7 +199,8 @@ std::optional<TextSetter> DeclaredTextSetter(QObject& object, const QString& nam
     }
     QObject* target = &object;
     const QMetaProperty found = *property;
-    return [target, found](const QString& t) { found.write(target, PlainText(t)); };
+    return SetPlainWhenChanged([target, found] { return found.read(target).toString(); },
+                               [target, found](const QString& t) { found.write(target, t); });
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ namespace zun::qt_text {
 //   Title    window title of a QFileDialog
 // Any other name reaches a declared, writable QString property of the same name (not
 // objectName, which the translator must not rename). Nothing else is ever set, and no
-// dynamic property is created.
+// dynamic property is created. A text equal to the one shown is not set again, so that
+// re-applying a language on every paint leaves the widgets alone.
 using TextSetter = std::function<void(const QString&)>;
 std::optional<TextSetter> TextSetterFor(QObject& object, const QString& propertyName);
 

@@ -62,7 +62,10 @@ public:
         if (combo == nullptr || index < 0 || index >= combo->count()) {
             return false;
         }
-        combo->setItemText(index, QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        const QString item = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (combo->itemText(index) != item) {  // re-applied on every paint: no needless change
+            combo->setItemText(index, item);
+        }
         return true;
     }
 
@@ -87,7 +90,10 @@ QString QtTranslatableWindow::Caption() const
 
 void QtTranslatableWindow::SetCaption(const QString& text)
 {
-    FWindow.setWindowTitle(QString(text).replace(QLatin1String("\r\n"), QLatin1String(" ")));
+    const QString title = QString(text).replace(QLatin1String("\r\n"), QLatin1String(" "));
+    if (FWindow.windowTitle() != title) {
+        FWindow.setWindowTitle(title);
+    }
 }
 
 QString QtTranslatableWindow::Hint() const
@@ -97,7 +103,10 @@ QString QtTranslatableWindow::Hint() const
 
 void QtTranslatableWindow::SetHint(const QString& text)
 {
-    FWindow.setToolTip(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    const QString hint = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (FWindow.toolTip() != hint) {
+        FWindow.setToolTip(hint);
+    }
 }
 
 void QtTranslatableWindow::SetFontName(const QString& face)

@@ -123,12 +123,9 @@ void TELanguage::ApplyCreationRule(TranslatableWindow& window)
 
 void TELanguage::WriteLanguageSetting()
 {
-    const QString path = SettingsFileName();
-    if (path != SettingsPathBesideProgram(FContext.program.programPath)) {
-        // The user's configuration folder may not exist yet; its parent is the user's own.
-        QDir().mkpath(QFileInfo(path).absolutePath());
-    }
-    IniFile(path).WriteString("Language", "Lang", QFile::encodeName(FLangFile));
+    // A folder that cannot be made shows as the write error below.
+    PrepareSettingsFolder(FContext.program);
+    IniFile(SettingsFileName()).WriteString("Language", "Lang", QFile::encodeName(FLangFile));
 }
 
 void TELanguage::TranslateForm(TranslatableWindow& window, const QString& file)
@@ -245,9 +242,19 @@ void TELanguage::HintShowHandler(QString& hintText, bool& /*canShow*/, HintInfo&
     gHintWindowCharset = FontCharset(CurrentCharset);
 }
 
+void TELanguage::ReapplyCurrentLanguage(TranslatableWindow& window)
+{
+    try {
+        SelectLanguage(window, CurrentLanguage);
+    } catch (const IniWriteError& error) {
+        ReportErrorOnce(FContext.errors.get(), QString::fromUtf8(error.what()));
+    }
+}
+
 void TELanguage::ReportOnce(const QString& file, const QString& message) const
 {
-    ReportLanguageErrorOnce(FContext.errors.get(), file, message);
+    const QString where = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    ReportErrorOnce(FContext.errors.get(), where + QLatin1String(": ") + message);
 }
 
 }  // namespace zun

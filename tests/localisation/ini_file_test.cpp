@@ -1,3 +1,5 @@
+#include "lang_sandbox.h"
+
 #include "zun/localisation/ini_file.h"
 
 #include <QDateTime>
@@ -55,11 +57,7 @@ TEST_F(IniFileTest, AnUnchangedEntryIsNotWrittenAgain)
 {
     Put(path, "[Language]\nLang=a\n");
     const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-30);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
-    }
+    ASSERT_TRUE(test::BackdateFile(path, old));
     IniFile(path).WriteString("Language", "Lang", "a");
     EXPECT_EQ(QFileInfo(path).lastModified().toUTC(), old);
     IniFile(path).WriteString("Language", "Lang", "b");
@@ -84,6 +82,17 @@ TEST_F(IniFileTest, AFolderInPlaceOfTheFileIsAWriteError)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ZUNProgrammer.ini")));
     EXPECT_THROW(IniFile(path).WriteString("Language", "Lang", "x"), IniWriteError);
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+TEST_F(IniFileTest, AReadOnlyFileIsAWriteErrorAndStaysAsItWas)
+{
+    Put(path, "[Language]\nLang=a\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    if (QFileInfo(path).isWritable()) {
+        GTEST_SKIP() << "this user may write files whatever their permissions";
+    }
+    EXPECT_THROW(IniFile(path).WriteString("Language", "Lang", "b"), IniWriteError);
+    EXPECT_EQ(Contents(path), "[Language]\nLang=a\n");
 }
 
 TEST_F(IniFileTest, AValueThatWouldBreakTheFileIsRefusedAndTheFileKept)

@@ -76,6 +76,12 @@ std::unique_ptr<TELanguage> LangSandbox::MakeLanguage() const
     return std::make_unique<TELanguage>(Context());
 }
 
+bool BackdateFile(const QString& path, const QDateTime& time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
 QByteArray LanguageFileBytes(const char* charset, const QByteArray& body)
 {
     const QByteArray fontSection = "[Font]\r\n";

@@ -4,6 +4,7 @@
 #include "zun/localisation/te_language.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -66,6 +67,10 @@ private:
     QTemporaryDir FDir;
     QString FProgramPath;
 };
+
+// Dates the file back, so that any later rewrite shows in its modification time (a write
+// replaces the file and gives it the current time). False when the time cannot be set.
+bool BackdateFile(const QString& path, const QDateTime& time);
 
 // The body with "CharSet=<charset>" in its [Font] section (a [Font] section is added in
 // front when the body has none).

@@ -58,11 +58,7 @@ TEST_F(LanguageSettings, RepaintingWritesNothingWhenTheSettingIsUnchanged)
     lg->SelectLanguage(w.form, QStringLiteral("English"));
     const QByteArray written = LangSandbox::ReadFile(sandbox.BesideSettingsPath());
     const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-1);
-    {
-        QFile file(sandbox.BesideSettingsPath());
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
-    }
+    ASSERT_TRUE(BackdateFile(sandbox.BesideSettingsPath(), old));
     for (int paint = 0; paint < 5; ++paint) {
         lg->SelectLanguage(w.form, CurrentLanguage);
     }
@@ -83,6 +79,25 @@ TEST_F(LanguageSettings, AnUnwritableSettingsFileStopsBeforeTranslating)
                   QStringLiteral("Unable to write to ") + sandbox.BesideSettingsPath());
     }
     EXPECT_EQ(w.bUpdate.text(), QStringLiteral("Aktualiz&uj"));
+}
+
+TEST_F(LanguageSettings, ReapplyingOnPaintReportsAnUnwritableSettingsFileOnce)
+{
+    sandbox.WriteLanguageFile(QStringLiteral("English.lng"), kEnglish);
+    ASSERT_TRUE(QDir().mkpath(sandbox.BesideSettingsPath()));  // a folder where the file belongs
+    for (int paint = 0; paint < 3; ++paint) {
+        EXPECT_NO_THROW(lg->ReapplyCurrentLanguage(w.form));
+    }
+    EXPECT_EQ(sandbox.errors->messages,
+              QStringList{QStringLiteral("Unable to write to ") + sandbox.BesideSettingsPath()});
+    EXPECT_EQ(w.bUpdate.text(), QStringLiteral("Aktualiz&uj"));  // stopped before translating
+
+    ASSERT_TRUE(QDir().rmdir(sandbox.BesideSettingsPath()));
+    lg->ReapplyCurrentLanguage(w.form);
+    EXPECT_EQ(w.bUpdate.text(), QStringLiteral("&Update"));
+    EXPECT_EQ(RecordedLang(sandbox.BesideSettingsPath()),
+              QFile::encodeName(sandbox.LangFolder() + QLatin1String("english.lng")));
+    EXPECT_EQ(sandbox.errors->messages.size(), 1);
 }
 
 TEST_F(LanguageSettings, AnUnwritableProgramFolderMovesTheSettingsToTheUserFolder)
@@ -153,6 +168,33 @@ TEST_F(LanguageSettings, ALangDifferentFromTheBaseNameFallsBackToEnglishAtTheNex
     EXPECT_EQ(RecordedLang(sandbox.BesideSettingsPath()),
               QFile::encodeName(sandbox.LangFolder() + "English.lng"));
     EXPECT_EQ(sandbox.chooser->askedFolders.size(), 1);
+}
+
+TEST_F(LanguageSettings, AFirstRunCancelledEverywhereAppliesEnglishAtTheFirstPaint)
+{
+    sandbox.WriteLanguageFile(QStringLiteral("English.lng"), kEnglish);
+    // Main window, language dialog and about window are created before anything is painted.
+    MainFormLike dialog;
+    MainFormLike about;
+    std::unique_ptr<TELanguage> dialogLg = sandbox.MakeLanguage();
+    std::unique_ptr<TELanguage> aboutLg = sandbox.MakeLanguage();
+    lg->ApplyCreationRule(w.form);
+    dialogLg->ApplyCreationRule(dialog.form);
+    aboutLg->ApplyCreationRule(about.form);
+    EXPECT_EQ(sandbox.chooser->askedFolders.size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(sandbox.BesideSettingsPath()));
+    EXPECT_EQ(w.bUpdate.text(), QStringLiteral("Aktualiz&uj"));
+
+    lg->ReapplyCurrentLanguage(w.form);  // the main window's first paint
+    EXPECT_EQ(w.bUpdate.text(), QStringLiteral("&Update"));
+    EXPECT_EQ(RecordedLang(sandbox.BesideSettingsPath()),
+              QFile::encodeName(sandbox.LangFolder() + QLatin1String("english.lng")));
+
+    MainFormLike later;  // a window created now finds the settings file and does not ask
+    sandbox.MakeLanguage()->ApplyCreationRule(later.form);
+    EXPECT_EQ(sandbox.chooser->askedFolders.size(), 3);
+    EXPECT_EQ(later.bUpdate.text(), QStringLiteral("&Update"));
+    EXPECT_TRUE(sandbox.errors->messages.isEmpty());
 }
 
 TEST_F(LanguageSettings, LoadLanguageSettingAppliesTheRecordedFile)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,35 @@ TEST(ProgramLocation, TheFolderTestDecidesAndTheLanguageFolderStaysBesideTheProg
     EXPECT_EQ(SettingsFilePath(location), QStringLiteral("/home/u/.config/ZUNProgrammer/zunprog.ini"));
     EXPECT_EQ(askedFolder, QStringLiteral("/media/cdrom/bin/"));
     EXPECT_EQ(LanguageFolderOf(location), QStringLiteral("/media/cdrom/bin/lang/"));
+}
+
+TEST(ProgramLocation, PrepareSettingsFolderMakesOnlyTheUserFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("prog")));
+    ProgramLocation location;
+    location.programPath = dir.filePath(QStringLiteral("prog/zunprog"));
+    location.userConfigFolder = dir.filePath(QStringLiteral("config/ZUNProgrammer"));
+    bool writable = true;
+    location.folderWritable = [&writable](const QString&) { return writable; };
+
+    EXPECT_TRUE(PrepareSettingsFolder(location));  // beside the program: nothing to make
+    EXPECT_FALSE(QFileInfo::exists(location.userConfigFolder));
+
+    writable = false;
+    EXPECT_TRUE(PrepareSettingsFolder(location));
+    EXPECT_TRUE(QFileInfo(location.userConfigFolder).isDir());
+
+    location.userConfigFolder = dir.filePath(QStringLiteral("prog/zunprog/config"));  // under a file
+    QFile program(location.programPath);
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+    EXPECT_FALSE(PrepareSettingsFolder(location));
+
+    writable = true;
+    location.programPath = dir.filePath(QStringLiteral("gone/zunprog"));  // never created
+    EXPECT_FALSE(PrepareSettingsFolder(location));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
 }
 
 TEST(PathCase, FindsFilesAndFoldersWithoutRegardToCase)

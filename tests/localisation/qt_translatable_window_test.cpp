@@ -1,11 +1,11 @@
 #include "test_windows.h"
 
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <functional>
+#include <ostream>
 
 namespace zun::test {
 namespace {
@@ -165,12 +165,6 @@ TEST(QtTranslatableWindow, AppliesTheWindowsCaptionHintAndFont)
     w.form.SetFontSize(0);  // nothing to apply
     EXPECT_EQ(w.window.font().pixelSize(), 13);
 }
-
-}  // namespace
-}  // namespace zun::test
-
-namespace zun::test {
-namespace {
 
 TEST(QtTranslatableWindow, ATranslationPassFindsWhatASearchFinds)
 {

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace zun::test {
 namespace {
 
@@ -47,20 +50,72 @@ const QMap<QString, QString>& BuiltInOtherTexts()
     return texts;
 }
 
-// Component names of the translated windows, and the text properties the files may use.
-const QMap<QString, QSet<QString>>& WindowComponents()
+// Every text of the translated windows that a language file replaces, with the built-in
+// Polish text the window is designed with. An empty component is the window itself.
+struct WindowText {
+    const char* window;
+    const char* component;
+    const char* property;
+    const char* polish;
+};
+
+const std::vector<WindowText>& TranslatableTexts()
 {
-    static const QMap<QString, QSet<QString>> components{
-        {QStringLiteral("MainForm"),
-         {"lbCom", "cbCom", "mmFile", "mOpenFile", "mCloseFile", "mUpdate", "mSearch", "mPrint",
-          "mPrintSetup", "mClose", "mmLanguage", "mmHelp", "mHelp", "mAbout", "ToolButton1",
-          "ToolButton3", "ToolButton4", "ToolButton5", "ToolButton6", "ToolButton9", "ToolButton10",
-          "TabSheet1", "TabSheet2", "lbDescription", "bUpdate", "bInstruction", "lbVer",
-          "GroupBox1", "Label1", "Label2", "Label3", "btnCompress", "btnUnCompress"}},
-        {QStringLiteral("KonfForm"), {"gbLanguage", "lbLang", "OKButton"}},
-        {QStringLiteral("AboutBox"), {"ProgramName", "ProgramDesc", "OKButton"}},
+    static const std::vector<WindowText> texts{
+        {"MainForm", "", "Caption", "ZUN Programmer"},
+        {"MainForm", "lbCom", "Caption", "               Port:  "},
+        {"MainForm", "mmFile", "Caption", "Plik"},
+        {"MainForm", "mOpenFile", "Caption", "Otwórz Plik..."},
+        {"MainForm", "mCloseFile", "Caption", "Zamknij Plik..."},
+        {"MainForm", "mUpdate", "Caption", "Aktualizuj"},
+        {"MainForm", "mSearch", "Caption", "Szukaj i Pobierz ..."},
+        {"MainForm", "mPrint", "Caption", "Drukuj instrukcję"},
+        {"MainForm", "mPrintSetup", "Caption", "Ustawienia wydruku"},
+        {"MainForm", "mClose", "Caption", "Zakończ"},
+        {"MainForm", "mmLanguage", "Caption", "Język"},
+        {"MainForm", "mmHelp", "Caption", "Pomoc"},
+        {"MainForm", "mHelp", "Caption", "Pomoc"},
+        {"MainForm", "mAbout", "Caption", "O Programie"},
+        {"MainForm", "ToolButton1", "Caption", "Otwórz Plik..."},
+        {"MainForm", "ToolButton3", "Caption", "Zamknij Plik..."},
+        {"MainForm", "ToolButton4", "Caption", "Aktualizuj"},
+        {"MainForm", "ToolButton5", "Caption", "Szukaj i Pobierz ..."},
+        {"MainForm", "ToolButton6", "Caption", "Drukuj instrukcję"},
+        {"MainForm", "ToolButton9", "Caption", "Język"},
+        {"MainForm", "ToolButton10", "Caption", "O Programie"},
+        {"MainForm", "TabSheet1", "Caption", "Aktualizacja"},
+        {"MainForm", "gbUpdate", "Caption", "Procedura aktualizacji pilota: "},
+        {"MainForm", "lbDescription", "Text",
+         "1. Wybierz plik paczki (<b>*.eez</b>), następnie odpowidnią obudowę (<b>*.eep</b>) "
+         "<br><br>2. Załóż <b>baterie</b> do pilota i podłącz<br><b>złącze</b> programatora"
+         "<br><br>3. Wybierz numer <b>portu COM</b>, do którego jest podłączony programator"
+         "<br><br>4. Wybierz przycisk <b>Aktualizuj</b><br>"},
+        {"MainForm", "bUpdate", "Caption", "Aktualiz&uj"},
+        {"MainForm", "bInstruction", "Caption", "&Instrukcja"},
+        {"MainForm", "lbVer", "Caption", "Wybierz plik:"},
+        {"MainForm", "TabSheet2", "Caption", "Kompresja"},
+        {"MainForm", "GroupBox1", "Caption", "Kompresja / Dekompresja: "},
+        {"MainForm", "Label1", "Caption", "[Kompresuj] - Folder źródłowy:"},
+        {"MainForm", "Label3", "Caption", "[Dekompresuj] - Plik źródłowy:"},
+        {"MainForm", "Label2", "Caption", "Folder wynikowy:"},
+        {"MainForm", "btnCompress", "Caption", "&Kompresuj"},
+        {"MainForm", "btnUnCompress", "Caption", "&Dekompresuj"},
+        {"KonfForm", "", "Caption", "Konfiguracja"},
+        {"KonfForm", "gbLanguage", "Caption", "Konfiguracja: "},
+        {"KonfForm", "lbLang", "Caption", "Język: "},
+        {"KonfForm", "OKButton", "Caption", "OK"},
+        {"AboutBox", "", "Caption", "O programie ZUN Programmer"},
+        {"AboutBox", "ProgramName", "Caption", "ZUN Programmer"},
+        {"AboutBox", "ProgramDesc", "Caption", "Program aktualizujący piloty ZUN"},
+        {"AboutBox", "OKButton", "Caption", "OK"},
     };
-    return components;
+    return texts;
+}
+
+// "component.property" of an entry or a table row; the window's own entries as ".Caption".
+QString Address(const QString& component, const QString& property)
+{
+    return component + QLatin1Char('.') + property;
 }
 
 class ShippedLanguageFile : public testing::TestWithParam<const char*> {
@@ -95,28 +150,38 @@ TEST_P(ShippedLanguageFile, HasEveryMessageWithTheSamePlaceholders)
     EXPECT_EQ(texts.size(), BuiltInOtherTexts().size());
 }
 
-TEST_P(ShippedLanguageFile, AddressesOnlyComponentsOfItsWindowsWithTextProperties)
+TEST_P(ShippedLanguageFile, TranslatesEveryTextOfItsWindowsAndNothingElse)
 {
-    for (auto window = WindowComponents().begin(); window != WindowComponents().end(); ++window) {
-        const QStringList lines = Lines(window.key());
-        EXPECT_FALSE(lines.isEmpty()) << window.key().toStdString();
-        bool hasCaption = false;
-        for (const QString& line : lines) {
-            const LanguageEntry entry = SplitLanguageEntry(line);
-            EXPECT_EQ(entry.windowPart, window.key()) << line.toStdString();
-            if (entry.componentPart.isEmpty()) {
-                hasCaption = hasCaption || entry.propertyPart == QLatin1String("Caption");
-                continue;
+    for (const char* window : {"MainForm", "KonfForm", "AboutBox"}) {
+        QSet<QString> expected;
+        for (const WindowText& row : TranslatableTexts()) {
+            if (qstrcmp(row.window, window) == 0) {
+                expected.insert(Address(QString::fromUtf8(row.component), QString::fromUtf8(row.property)));
             }
-            EXPECT_TRUE(window.value().contains(entry.componentPart)) << line.toStdString();
-            EXPECT_TRUE(entry.propertyPart == QLatin1String("Caption")
-                        || (entry.componentPart == QLatin1String("lbDescription")
-                            && entry.propertyPart == QLatin1String("Text")))
-                << line.toStdString();
+        }
+        QSet<QString> found;
+        for (const QString& line : Lines(QString::fromLatin1(window))) {
+            const LanguageEntry entry = SplitLanguageEntry(line);
+            EXPECT_EQ(entry.windowPart, QString::fromLatin1(window)) << line.toStdString();
             EXPECT_FALSE(entry.text.isEmpty()) << line.toStdString();
             EXPECT_FALSE(entry.text.contains(QChar::ReplacementCharacter)) << line.toStdString();
+            found.insert(Address(entry.componentPart, entry.propertyPart));
         }
-        EXPECT_TRUE(hasCaption) << window.key().toStdString();
+        EXPECT_EQ(found, expected) << window;
+    }
+}
+
+TEST(ShippedLanguageFiles, PolskiGivesTheWindowsTheirBuiltInTexts)
+{
+    const IniDocument polski = IniFile(Shipped("Polski.lng")).Load();
+    const TextDecoder cp1250(1250);
+    for (const WindowText& row : TranslatableTexts()) {
+        const QByteArray key = QByteArray(row.window) + (*row.component != '\0' ? "." : "") +
+                               row.component + "." + row.property;
+        const std::optional<QByteArray> value = polski.Value(row.window, key);
+        ASSERT_TRUE(value.has_value()) << key.data();
+        EXPECT_EQ(ApplyTextEscapes(cp1250.Decode(*value)), ApplyTextEscapes(QString::fromUtf8(row.polish)))
+            << key.data();
     }
 }
 

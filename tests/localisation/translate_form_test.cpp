@@ -4,6 +4,9 @@
 #include "lang_sandbox.h"
 #include "test_windows.h"
 
+#include <QApplication>
+#include <QEvent>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -181,6 +184,53 @@ TEST_F(TranslateForm, AComponentWithoutAFontGetsItsFontCharsetProperty)
     ansi.setObjectName(QStringLiteral("Ansi"));
     Translate("[MainForm]\r\nMainForm.Ansi.Caption=x\r\n", "Ansi.lng", "ANSI_CHARSET");
     EXPECT_EQ(ansi.FontCharset(), -1);  // 0 is never written to the property
+}
+
+// Counts what would make a shown window draw or lay itself out again.
+class RepaintCounter final : public QObject {
+public:
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::LayoutRequest) {
+            seen.append(watched->objectName() + QLatin1Char('/') +
+                        QLatin1String(watched->metaObject()->className()));
+        }
+        return false;
+    }
+};
+
+TEST_F(TranslateForm, ReapplyingTheSameFileLeavesAShownWindowAlone)
+{
+    // The main window re-applies its language in its paint handler: anything the translator
+    // changes again would paint the window again, for ever.
+    Translate("[Language]\r\nLang=Test\r\n[MainForm]\r\n"
+              "MainForm.Caption=ZUN\r\nMainForm.Hint=a~~b\r\n"
+              "MainForm.bUpdate.Caption=&Update~~now\r\nMainForm.bUpdate.Hint=h\r\n"
+              "MainForm.cbCom.Items[1]=ttyS0\r\nMainForm.cbCom.Text=ttyS0\r\n"
+              "MainForm.lbVer.Caption=v\r\nMainForm.lbDescription.Text=<b>1.</b><br>2.\r\n"
+              "MainForm.edSrcFolder.Text=/tmp\r\nMainForm.GroupBox1.Caption=g\r\n"
+              "MainForm.mOpenFile.Caption=Open\r\nMainForm.mmFile.Caption=File\r\n"
+              "MainForm.TabSheet1.Caption=Update\r\nMainForm.TabSheet2.Caption=Pack\r\n"
+              "MainForm.OpenDialog1.Filter=All File (*.eez)|*.eez\r\n"
+              "MainForm.OpenDialog1.Title=Open\r\n");
+    w.window.resize(300, 300);
+    w.window.show();
+    for (int settle = 0; settle < 10; ++settle) {  // showing takes a few rounds of events
+        QApplication::processEvents();
+    }
+    RepaintCounter counter;
+    QApplication::instance()->installEventFilter(&counter);
+    for (int paint = 0; paint < 3; ++paint) {
+        lg->SelectLanguage(w.form, CurrentLanguage);
+        QApplication::processEvents();
+    }
+    QApplication::instance()->removeEventFilter(&counter);
+    EXPECT_TRUE(counter.seen.isEmpty()) << counter.seen.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(w.PageCom.tabText(0), QStringLiteral("Update"));
 }
 
 struct FaultCase {

@@ -36,6 +36,12 @@ QString ChooseSettingsPath(const QString& programPath, const QString& userConfig
 // first-run test all use it.
 QString SettingsFilePath(const ProgramLocation& location);
 
+// Makes sure the settings file's folder exists before a write: the user's configuration
+// folder is made on first use (its parent belongs to the user); the program's own folder is
+// never created. False when the folder is still missing, and the write will then fail with
+// "Unable to write to <path>".
+bool PrepareSettingsFolder(const ProgramLocation& location);
+
 // "<program folder>/lang/"
 QString LanguageFolderOf(const ProgramLocation& location);
 

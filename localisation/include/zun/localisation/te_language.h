@@ -39,7 +39,8 @@ int HintWindowCharset();
 // the current language file in the settings file ([Language] Lang).
 //
 // Operations that write the settings file throw IniWriteError ("Unable to write to <path>");
-// Qt cannot carry exceptions through its event loop, so paint and show handlers catch it.
+// Qt cannot carry exceptions through its event loop, so creation handlers catch it, and paint
+// and show handlers use ReapplyCurrentLanguage, which reports it once instead.
 // Faults inside a language file never throw: translating stops there and the fault is shown
 // once per file through the context's error sink.
 class TELanguage {
@@ -55,6 +56,12 @@ public:
     void ListLanguages(QStringList& list) const;
 
     void SelectLanguage(TranslatableWindow& window, const QString& name);
+    // The re-application rule: SelectLanguage with CurrentLanguage, called by the main window
+    // and the language dialog on every paint and by the about window on every showing. Qt
+    // cannot carry an error out of a paint handler, and a settings file that cannot be written
+    // would fail at every repaint, so that error is shown once through the error sink instead
+    // of being thrown (the window keeps its texts: SelectLanguage stops before translating).
+    void ReapplyCurrentLanguage(TranslatableWindow& window);
     void ChooseLanguageFile(TranslatableWindow& window);
     void LoadLanguageSetting(TranslatableWindow& window);
     void TranslateForm(TranslatableWindow& window, const QString& file);
