@@ -16,19 +16,32 @@ struct DirCloser {
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
+EntryKind KindOfMode(mode_t mode, bool throughLink)
+{
+    if (S_ISDIR(mode))
+        return throughLink ? EntryKind::LinkToFolder : EntryKind::Folder;
+    return S_ISREG(mode) ? EntryKind::File : EntryKind::Special;
+}
+
 EntryKind KindOf(const std::string& folder, const dirent& entry)
 {
-    if (entry.d_type == DT_DIR)
-        return EntryKind::Folder;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return EntryKind::File;
+    switch (entry.d_type) {
+    case DT_DIR: return EntryKind::Folder;
+    case DT_REG: return EntryKind::File;
+    case DT_LNK:
+    case DT_UNKNOWN: break;
+    default: return EntryKind::Special;
+    }
     const std::string path = folder + entry.d_name;
     struct stat status {};
-    if (entry.d_type == DT_UNKNOWN && ::lstat(path.c_str(), &status) == 0 && !S_ISLNK(status.st_mode))
-        return S_ISDIR(status.st_mode) ? EntryKind::Folder : EntryKind::File;
-    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-        return EntryKind::LinkToFolder;
-    return EntryKind::File;
+    if (::lstat(path.c_str(), &status) != 0)
+        return EntryKind::File;  // gone since it was listed: opening it reports why
+    if (!S_ISLNK(status.st_mode))
+        return KindOfMode(status.st_mode, false);
+    // A link that leads nowhere stays a file, so packing names it in the open error.
+    if (::stat(path.c_str(), &status) != 0)
+        return EntryKind::File;
+    return KindOfMode(status.st_mode, true);
 }
 
 bool IsDot(const char* name)

@@ -41,6 +41,7 @@ void FolderPacker::ScanFolder(const std::string& relativeFolder)
                 ScanFolder(relativeFolder + entry.name + fs::kPathDelimiter);
             break;
         case fs::EntryKind::LinkToFolder:
+        case fs::EntryKind::Special:
             break;
         case fs::EntryKind::File:
             if (IsTaken(entry.name))

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -113,9 +114,29 @@ std::string ReadWhole(const stdfs::path& path)
 
 void WriteWhole(const stdfs::path& path, const char* data, std::size_t size)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file || std::fwrite(data, 1, size, file.get()) != size)
+        std::abort();  // the figures would be meaningless
+}
+
+// zlib's one-call compression at the package's level; the block is resized to what it holds.
+void CompressInto(std::vector<unsigned char>& block, const char* data, std::size_t size)
+{
+    uLongf blockSize = compressBound(static_cast<uLong>(size));
+    block.resize(blockSize);
+    if (compress2(block.data(), &blockSize, reinterpret_cast<const Bytef*>(data), static_cast<uLong>(size), 6) != Z_OK)
+        std::abort();  // the figures would be meaningless
+    block.resize(blockSize);
+}
+
+void UncompressInto(std::vector<char>& output, const std::vector<unsigned char>& block, std::size_t size)
+{
+    uLongf outputSize = static_cast<uLongf>(size);
+    output.resize(size);
+    if (uncompress(reinterpret_cast<Bytef*>(output.data()), &outputSize, block.data(),
+                   static_cast<uLong>(block.size())) != Z_OK ||
+        outputSize != size)
+        std::abort();
 }
 
 // --- the archiver ---
@@ -151,11 +172,8 @@ void Zlib_CompressFiles(benchmark::State& state)
         std::vector<unsigned char> package;
         for (const auto& entry : corpus.files) {
             const std::string content = ReadWhole(corpus.root / "src" / entry.first);
-            uLongf size = compressBound(static_cast<uLong>(content.size()));
-            block.resize(size);
-            compress2(block.data(), &size, reinterpret_cast<const Bytef*>(content.data()),
-                      static_cast<uLong>(content.size()), 6);
-            package.insert(package.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(size));
+            CompressInto(block, content.data(), content.size());
+            package.insert(package.end(), block.begin(), block.end());
         }
         WriteWhole(corpus.root / "out/zlib.bin", reinterpret_cast<const char*>(package.data()), package.size());
     }
@@ -163,7 +181,7 @@ void Zlib_CompressFiles(benchmark::State& state)
 }
 
 struct Blocks {
-    std::vector<std::string> compressed;
+    std::vector<std::vector<unsigned char>> compressed;
     std::vector<std::size_t> sizes;
 };
 
@@ -172,13 +190,8 @@ Blocks& TheBlocks()
     static Blocks blocks = [] {
         Blocks made;
         for (const auto& entry : TheCorpus().files) {
-            uLongf size = compressBound(static_cast<uLong>(entry.second.size()));
-            std::string block(size, '\0');
-            compress2(reinterpret_cast<Bytef*>(block.data()), &size,
-                      reinterpret_cast<const Bytef*>(entry.second.data()), static_cast<uLong>(entry.second.size()),
-                      6);
-            block.resize(size);
-            made.compressed.push_back(block);
+            made.compressed.emplace_back();
+            CompressInto(made.compressed.back(), entry.second.data(), entry.second.size());
             made.sizes.push_back(entry.second.size());
         }
         return made;
@@ -195,12 +208,8 @@ void Zlib_UncompressFiles(benchmark::State& state)
         // The package is read from disk like UnpackFile does; the blocks' places are known.
         benchmark::DoNotOptimize(ReadWhole(corpus.root / "package.eez"));
         for (std::size_t i = 0; i < blocks.compressed.size(); ++i) {
-            uLongf size = static_cast<uLongf>(blocks.sizes[i]);
-            output.resize(size);
-            uncompress(reinterpret_cast<Bytef*>(output.data()), &size,
-                       reinterpret_cast<const Bytef*>(blocks.compressed[i].data()),
-                       static_cast<uLong>(blocks.compressed[i].size()));
-            WriteWhole(corpus.root / "out" / corpus.files[i].first, output.data(), size);
+            UncompressInto(output, blocks.compressed[i], blocks.sizes[i]);
+            WriteWhole(corpus.root / "out" / corpus.files[i].first, output.data(), output.size());
         }
     }
     Finish(state);
@@ -213,10 +222,7 @@ void Zlib_CompressMemory(benchmark::State& state)
     std::vector<unsigned char> block;
     for (auto _ : state) {
         for (const auto& entry : TheCorpus().files) {
-            uLongf size = compressBound(static_cast<uLong>(entry.second.size()));
-            block.resize(size);
-            compress2(block.data(), &size, reinterpret_cast<const Bytef*>(entry.second.data()),
-                      static_cast<uLong>(entry.second.size()), 6);
+            CompressInto(block, entry.second.data(), entry.second.size());
             benchmark::DoNotOptimize(block.data());
         }
     }
@@ -229,11 +235,7 @@ void Zlib_UncompressMemory(benchmark::State& state)
     std::vector<char> output;
     for (auto _ : state) {
         for (std::size_t i = 0; i < blocks.compressed.size(); ++i) {
-            uLongf size = static_cast<uLongf>(blocks.sizes[i]);
-            output.resize(size);
-            uncompress(reinterpret_cast<Bytef*>(output.data()), &size,
-                       reinterpret_cast<const Bytef*>(blocks.compressed[i].data()),
-                       static_cast<uLong>(blocks.compressed[i].size()));
+            UncompressInto(output, blocks.compressed[i], blocks.sizes[i]);
             benchmark::DoNotOptimize(output.data());
         }
     }

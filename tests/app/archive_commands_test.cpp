@@ -88,6 +88,7 @@ struct FailureCase {
     int status;
     std::string errText;
 };
+void PrintTo(const FailureCase& value, std::ostream* out) { *out << value.label; }
 
 class ArchiveCommandFailure : public ::testing::TestWithParam<FailureCase> {};
 

@@ -7,7 +7,6 @@
 #include <random>
 #include <stdexcept>
 
-#include <dirent.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -84,16 +83,10 @@ std::set<std::string> TreeOf(const std::string& root)
 
 std::vector<std::string> EnumerationOrder(const std::string& folder)
 {
+    // directory_iterator hands on readdir's order unchanged.
     std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
+    for (const auto& entry : stdfs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     return names;
 }
 
@@ -155,6 +148,14 @@ std::string RecordBytes(const RawRecord& record)
     return out;
 }
 
+std::string PackageBytes(const std::vector<RawRecord>& records)
+{
+    std::string bytes;
+    for (const auto& record : records)
+        bytes += RecordBytes(record);
+    return bytes;
+}
+
 RawRecord GoodRecord(const std::string& storedFolder, const std::string& storedName, const std::string& content)
 {
     return RawRecord{storedFolder, storedName, ZlibCompress(content), static_cast<std::uint32_t>(content.size()),
@@ -208,5 +209,26 @@ void EventLog::Attach(TJvZlibMultiple& archiver)
 }
 
 std::string ToString(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::vector<ProgressCase> ProgressCases()
+{
+    return {ProgressCase{0, {"progress 0/0"}},
+            ProgressCase{1024, {"progress 1024/1024", "progress 1024/1024"}},
+            ProgressCase{1500, {"progress 1024/1500", "progress 1500/1500", "progress 1500/1500"}}};
+}
+
+void PrintTo(const ProgressCase& value, std::ostream* out) { *out << value.size << " bytes"; }
+
+std::vector<std::string> ProgressReports(std::size_t size)
+{
+    const std::string total = "/" + std::to_string(size);
+    std::vector<std::string> reports;
+    for (std::size_t position = 1024; position < size; position += 1024)
+        reports.push_back("progress " + std::to_string(position) + total);
+    reports.push_back("progress " + std::to_string(size) + total);
+    if (size > 0)
+        reports.push_back(reports.back());  // the final empty take after a last take with bytes
+    return reports;
+}
 
 }  // namespace zun::test

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ struct RawRecord {
     std::optional<std::uint32_t> compressedSize;    // default: block.size()
 };
 std::string RecordBytes(const RawRecord& record);
+// The records one after another: a whole package.
+std::string PackageBytes(const std::vector<RawRecord>& records);
 // A well-formed record of content.
 RawRecord GoodRecord(const std::string& storedFolder, const std::string& storedName, const std::string& content);
 
@@ -85,6 +88,18 @@ public:
 };
 
 std::string ToString(const std::vector<std::uint8_t>& bytes);
+
+// The progress reports one file of `size` bytes gives, packed or unpacked: one per 1024-byte
+// take and one for the final empty take, as "progress <position>/<size>".
+struct ProgressCase {
+    std::size_t size;
+    std::vector<std::string> progress;
+};
+std::vector<ProgressCase> ProgressCases();
+// The same reports for any size, for files too large to list by hand.
+std::vector<std::string> ProgressReports(std::size_t size);
+
+void PrintTo(const ProgressCase& value, std::ostream* out);
 
 // Names the cases of a parameter table by their label field.
 struct LabelOf {

@@ -1,10 +1,6 @@
 // The archiver's events while unpacking, its flags, and its result name.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include <unistd.h>
-
 #include "archive_test_support.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/jv_zlib_multiple.h"
@@ -12,20 +8,12 @@
 namespace zun::test {
 namespace {
 
-std::string Package(const std::vector<RawRecord>& records)
-{
-    std::string bytes;
-    for (const auto& record : records)
-        bytes += RecordBytes(record);
-    return bytes;
-}
-
 TEST(ArchiverEvents, AWithheldFileIsDecompressedWithoutFileOrProgress)
 {
     TempFolder folder;
-    WriteFile(folder / "p.eez", Package({GoodRecord("", "a.eep", SampleContent(1500)),
-                                         GoodRecord("", "b.pdf", SampleContent(2000)),
-                                         GoodRecord("", "c.eep", "c")}));
+    WriteFile(folder / "p.eez", PackageBytes({GoodRecord("", "a.eep", SampleContent(1500)),
+                                              GoodRecord("", "b.pdf", SampleContent(2000)),
+                                              GoodRecord("", "c.eep", "c")}));
     TJvZlibMultiple archiver;
     EventLog log;
     log.Attach(archiver);
@@ -47,7 +35,7 @@ TEST(ArchiverEvents, WithoutOverwriteAnExistingFileIsSkippedSilentlyButStillName
 {
     TempFolder folder;
     WriteFile(folder / "out/a.eep", "former");
-    WriteFile(folder / "p.eez", Package({GoodRecord("", "a.eep", "new")}));
+    WriteFile(folder / "p.eez", PackageBytes({GoodRecord("", "a.eep", "new")}));
     TJvZlibMultiple archiver;
     EventLog log;
     log.Attach(archiver);
@@ -63,7 +51,7 @@ TEST(ArchiverEvents, OverwriteReplacesAnExistingFile)
 {
     TempFolder folder;
     WriteFile(folder / "out/a.eep", "former");
-    WriteFile(folder / "p.eez", Package({GoodRecord("", "a.eep", "new")}));
+    WriteFile(folder / "p.eez", PackageBytes({GoodRecord("", "a.eep", "new")}));
     TJvZlibMultiple archiver;
 
     archiver.UnpackFile(folder / "p.eez", folder / "out", true, true);
@@ -77,6 +65,7 @@ struct ResultCase {
     std::vector<std::string> names;
     std::string expected;  // relative to the target folder; empty for none
 };
+void PrintTo(const ResultCase& value, std::ostream* out) { *out << value.label; }
 
 class ResultAfterUnpacking : public ::testing::TestWithParam<ResultCase> {};
 
@@ -86,7 +75,7 @@ TEST_P(ResultAfterUnpacking, NamesTheLastImageRecord)
     std::vector<RawRecord> records;
     for (const auto& name : GetParam().names)
         records.push_back(GoodRecord("", name, name));
-    WriteFile(folder / "p.eez", Package(records));
+    WriteFile(folder / "p.eez", PackageBytes(records));
     TJvZlibMultiple archiver;
 
     archiver.UnpackFile(folder / "p.eez", folder.Path(), true, true);
@@ -105,7 +94,7 @@ TEST(ArchiverEvents, ResultFileNameKeepsTheLastImageBeforeAFailure)
     TempFolder folder;
     RawRecord damaged = GoodRecord("", "b.eep", "b");
     damaged.block.back() ^= 1;
-    WriteFile(folder / "p.eez", Package({GoodRecord("", "a.eep", "a"), damaged}));
+    WriteFile(folder / "p.eez", PackageBytes({GoodRecord("", "a.eep", "a"), damaged}));
     TJvZlibMultiple archiver;
     EventLog log;
     log.Attach(archiver);
@@ -114,26 +103,6 @@ TEST(ArchiverEvents, ResultFileNameKeepsTheLastImageBeforeAFailure)
 
     EXPECT_EQ(archiver.ResultFileName, folder / "b.eep");
     EXPECT_NE(log.lines.back(), "completed");
-}
-
-TEST(ArchiverEvents, UnpackingIntoAReadOnlyFileFails)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write read-only files";
-    TempFolder folder;
-    WriteFile(folder / "out/a.eep", "former");
-    std::filesystem::permissions(folder / "out/a.eep", std::filesystem::perms::owner_read);
-    WriteFile(folder / "p.eez", Package({GoodRecord("", "a.eep", "new")}));
-    TJvZlibMultiple archiver;
-
-    try {
-        archiver.UnpackFile(folder / "p.eez", folder / "out", true, true);
-        FAIL() << "no error";
-    } catch (const ArchiveError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot create file \"" + folder.Path() + "/out/a.eep\". Permission denied");
-    }
-    EXPECT_EQ(ReadFile(folder / "out/a.eep"), "former");
 }
 
 TEST(ArchiverEvents, PackingRaisesTheEventsPerFileInScanOrder)

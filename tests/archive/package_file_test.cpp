@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "archive_test_support.h"
 #include "zun/archive/archive_error.h"
@@ -10,12 +11,22 @@
 namespace zun::test {
 namespace {
 
-TEST(PackageFile, AFailedPackingLeavesTheFormerPackageUntouched)
+// Packing fails part-way through a folder that holds a.eep and a file that stops it.
+struct PackingFailureCase {
+    const char* label;
+    std::function<void(const TempFolder&)> addStopper;  // puts the stopping file into src
+    std::string expectedText;                           // "%F" stands for the test folder
+    std::string stopperName;                            // must not appear in any event
+};
+void PrintTo(const PackingFailureCase& value, std::ostream* out) { *out << value.label; }
+
+class FailedPacking : public ::testing::TestWithParam<PackingFailureCase> {};
+
+TEST_P(FailedPacking, LeavesTheFormerPackageByteIdenticalAndNoTemporaryFile)
 {
     TempFolder folder;
     WriteFile(folder / "src/a.eep", "a");
-    // A link to nowhere is listed like a file but cannot be opened, as the superuser too.
-    std::filesystem::create_symlink(folder / "gone", folder / "src/bad.eep");
+    GetParam().addStopper(folder);
     const std::string former = RecordBytes(GoodRecord("", "old.eep", "old"));
     WriteFile(folder / "out/pack.eez", former);
     TJvZlibMultiple archiver;
@@ -26,14 +37,28 @@ TEST(PackageFile, AFailedPackingLeavesTheFormerPackageUntouched)
         archiver.PackFolderToFile(folder / "src", false, folder / "out/pack.eez");
         FAIL() << "no error";
     } catch (const ArchiveError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot open file \"" + folder.Path() + "/src/bad.eep\". No such file or directory");
+        std::string expected = GetParam().expectedText;
+        expected.replace(expected.find("%F"), 2, folder.Path());
+        EXPECT_EQ(std::string(error.what()), expected);
     }
     EXPECT_EQ(ReadFile(folder / "out/pack.eez"), former);
     EXPECT_EQ(TreeOf(folder / "out"), std::set<std::string>{"pack.eez"});
     for (const auto& line : log.lines)
-        EXPECT_EQ(line.find("bad.eep"), std::string::npos) << "an unopened file raises no event";
+        EXPECT_EQ(line.find(GetParam().stopperName), std::string::npos) << "the stopping file raised " << line;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, FailedPacking,
+    ::testing::Values(
+        // A link to nowhere is listed like a file but cannot be opened, as the superuser too.
+        PackingFailureCase{"SourceCannotBeOpened",
+                           [](const TempFolder& f) { std::filesystem::create_symlink(f / "gone", f / "src/bad.eep"); },
+                           "Cannot open file \"%F/src/bad.eep\". No such file or directory", "bad.eep"},
+        PackingFailureCase{"NameOutsideTheCodePage", [](const TempFolder& f) { WriteFile(f / "src/日本.pdf", "x"); },
+                           "Cannot store the name of file \"%F/src/日本.pdf\" in a package: code page CP1250 "
+                           "cannot hold the name",
+                           "日本"}),
+    LabelOf());
 
 TEST(PackageFile, ASuccessfulPackingReplacesTheFormerPackage)
 {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "archive_test_support.h"
 #include "zun/archive/archive_error.h"
@@ -15,6 +16,7 @@ namespace {
 struct PackOutcome {
     std::string resultFileName;
     std::vector<std::string> messages;
+    std::vector<std::string> compressed;  // the files compressed, as the events named them
 };
 
 PackOutcome Pack(const std::string& folder, bool recursive, const std::string& fileName,
@@ -23,6 +25,7 @@ PackOutcome Pack(const std::string& folder, bool recursive, const std::string& f
     TJvZlibMultiple archiver;
     PackOutcome outcome;
     archiver.ShowErrorMessage = [&](const std::string& text) { outcome.messages.push_back(text); };
+    archiver.OnCompressedFile = [&](TJvZlibMultiple&, const std::string& name) { outcome.compressed.push_back(name); };
     archiver.OutputFolder = outputFolder;
     archiver.PackFolderToFile(folder, recursive, fileName);
     outcome.resultFileName = archiver.ResultFileName;
@@ -82,44 +85,55 @@ TEST(PackageNaming, PresetOutputFolderWithoutDelimiterReceivesThePackage)
     EXPECT_EQ(StoredNames(folder / "out/x.eez"), std::vector<std::string>{"x.eep"});
 }
 
-TEST(PackageNaming, AnExistingImageGivenAsNameGivesAPackageBesideIt)
+// A given package name, with the folder src packed into it.
+struct GivenNameCase {
+    const char* label;
+    std::vector<std::string> sourceFiles;            // in src
+    std::map<std::string, std::string> otherFiles;  // beside src, before packing
+    std::string givenName;                           // relative to the test folder
+    std::string writtenName;                         // relative to the test folder
+    std::vector<std::string> stored;
+};
+void PrintTo(const GivenNameCase& value, std::ostream* out) { *out << value.label; }
+
+class GivenName : public ::testing::TestWithParam<GivenNameCase> {};
+
+TEST_P(GivenName, WritesThePackageUnderTheReportedNameAndNothingElse)
 {
     TempFolder folder;
-    WriteFile(folder / "src/a.eep", "a");
-    WriteFile(folder / "other/x.eep", "image x");
-    WriteFile(folder / "other/x.eez", "former package");
+    for (const auto& name : GetParam().sourceFiles)
+        WriteFile(folder / ("src/" + name), name);
+    for (const auto& [path, content] : GetParam().otherFiles)
+        WriteFile(folder / path, content);
+    std::set<std::string> expectedTree = TreeOf(folder.Path());
+    expectedTree.insert(GetParam().writtenName);
 
-    const PackOutcome outcome = Pack(folder / "src", false, folder / "other/x.eep");
+    const PackOutcome outcome = Pack(folder / "src", false, folder / GetParam().givenName);
 
-    EXPECT_EQ(outcome.resultFileName, folder / "other/x.eez");
-    EXPECT_EQ(ReadFile(folder / "other/x.eep"), "image x");
-    EXPECT_EQ(StoredNames(folder / "other/x.eez"), std::vector<std::string>{"a.eep"});
-    EXPECT_EQ(TreeOf(folder / "other"), (std::set<std::string>{"x.eep", "x.eez"}));
+    EXPECT_TRUE(outcome.messages.empty());
+    EXPECT_EQ(outcome.resultFileName, folder / GetParam().writtenName);
+    EXPECT_EQ(StoredNames(folder / GetParam().writtenName), GetParam().stored);
+    EXPECT_EQ(TreeOf(folder.Path()), expectedTree);
+    for (const auto& [path, content] : GetParam().otherFiles)
+        if (path != GetParam().writtenName) {
+            EXPECT_EQ(ReadFile(folder / path), content) << path;
+        }
 }
 
-TEST(PackageNaming, ADotInAFolderNameIsNoExtension)
-{
-    TempFolder folder;
-    WriteFile(folder / "src/a.eep", "a");
-    std::filesystem::create_directories(folder / "my.dir");
-
-    const PackOutcome outcome = Pack(folder / "src", false, folder / "my.dir/pack");
-
-    EXPECT_EQ(outcome.resultFileName, folder / "my.dir/pack.eez");
-    EXPECT_EQ(TreeOf(folder / "my.dir"), std::set<std::string>{"pack.eez"});
-}
-
-TEST(PackageNaming, AGivenNameIsWrittenUnderTheReportedName)
-{
-    TempFolder folder;
-    WriteFile(folder / "src/a.eep", "a");
-
-    const PackOutcome outcome = Pack(folder / "src", false, folder / "pack");
-
-    EXPECT_EQ(outcome.resultFileName, folder / "pack.eez");
-    EXPECT_TRUE(Exists(folder / "pack.eez"));
-    EXPECT_FALSE(Exists(folder / "pack"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Names, GivenName,
+    ::testing::Values(
+        // An existing image x.eep as the name gives x.eez beside it, replacing a former x.eez.
+        GivenNameCase{"ExistingImage", {"a.eep"}, {{"other/x.eep", "image x"}, {"other/x.eez", "former"}},
+                      "other/x.eep", "other/x.eez", {"a.eep"}},
+        // Once an image is packed, a name without the package extension is written with it.
+        GivenNameCase{"NoExtensionWithAnImage", {"a.eep"}, {}, "pack", "pack.eez", {"a.eep"}},
+        GivenNameCase{"DotInAFolderNameIsNoExtension", {"a.eep"}, {{"my.dir/keep.txt", "k"}}, "my.dir/pack",
+                      "my.dir/pack.eez", {"a.eep"}},
+        // Without an image the given name is never changed.
+        GivenNameCase{"NoImage", {"a.pdf", "B.EEP"}, {}, "docs", "docs", {"a.pdf"}},
+        GivenNameCase{"NothingToPack", {"notes.txt"}, {}, "empty.eez", "empty.eez", {}}),
+    LabelOf());
 
 TEST(PackageNaming, OnlyDocumentsWithoutANameShowTheMessageAndWriteNothing)
 {
@@ -130,20 +144,9 @@ TEST(PackageNaming, OnlyDocumentsWithoutANameShowTheMessageAndWriteNothing)
     const PackOutcome outcome = Pack(folder.Path(), false, "");
 
     EXPECT_EQ(outcome.messages, std::vector<std::string>{"W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!"});
+    EXPECT_EQ(outcome.compressed, std::vector<std::string>{folder / "a.pdf"});
     EXPECT_EQ(outcome.resultFileName, "");
     EXPECT_EQ(TreeOf(folder.Path()), (std::set<std::string>{"a.pdf", "B.EEP"}));
-}
-
-TEST(PackageNaming, NothingToPackWithANameWritesAnEmptyPackage)
-{
-    TempFolder folder;
-    WriteFile(folder / "src/notes.txt", "n");
-
-    const PackOutcome outcome = Pack(folder / "src", false, folder / "empty.eez");
-
-    EXPECT_TRUE(outcome.messages.empty());
-    EXPECT_EQ(outcome.resultFileName, folder / "empty.eez");
-    EXPECT_EQ(ReadFile(folder / "empty.eez"), "");
 }
 
 TEST(PackageNaming, AMissingPackageFolderCannotBeCreated)
@@ -164,6 +167,7 @@ struct ExtensionCase {
     std::string path;
     std::string changed;
 };
+void PrintTo(const ExtensionCase& value, std::ostream* out) { *out << '"' << value.path << '"'; }
 
 class ChangeExtension : public ::testing::TestWithParam<ExtensionCase> {};
 

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+
+#include <unistd.h>
 
 #include "archive_test_support.h"
 #include "zun/archive/archive_error.h"
@@ -12,12 +15,9 @@
 namespace zun::test {
 namespace {
 
-void WritePackage(const std::string& path, const std::vector<RawRecord>& records, const std::string& tail = {})
+void WritePackage(const std::string& path, const std::vector<RawRecord>& records)
 {
-    std::string bytes;
-    for (const auto& record : records)
-        bytes += RecordBytes(record);
-    WriteFile(path, bytes + tail);
+    WriteFile(path, PackageBytes(records));
 }
 
 TEST(PackageReader, RoundTripGivesIdenticalFilesNamesAndFolders)
@@ -93,11 +93,6 @@ TEST(PackageReader, ZeroByteRecordUnpacksToAnEmptyFile)
     EXPECT_EQ(ReadFile(folder / "zero.eep"), "");
 }
 
-struct ProgressCase {
-    std::size_t size;
-    std::vector<std::string> progress;
-};
-
 class UnpackingProgress : public ::testing::TestWithParam<ProgressCase> {};
 
 TEST_P(UnpackingProgress, OneReportPerTakeWrittenAndOneForTheFinalEmptyTake)
@@ -120,11 +115,7 @@ TEST_P(UnpackingProgress, OneReportPerTakeWrittenAndOneForTheFinalEmptyTake)
     EXPECT_EQ(ReadFile(target), content);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, UnpackingProgress,
-    ::testing::Values(ProgressCase{0, {"progress 0/0"}},
-                      ProgressCase{1024, {"progress 1024/1024", "progress 1024/1024"}},
-                      ProgressCase{1500, {"progress 1024/1500", "progress 1500/1500", "progress 1500/1500"}}));
+INSTANTIATE_TEST_SUITE_P(Sizes, UnpackingProgress, ::testing::ValuesIn(ProgressCases()));
 
 TEST(PackageReader, LargeFilesAreReportedInTakesOf1024Bytes)
 {
@@ -137,30 +128,31 @@ TEST(PackageReader, LargeFilesAreReportedInTakesOf1024Bytes)
 
     archiver.UnpackFile(folder / "p.eez", folder.Path(), true, true);
 
-    std::vector<std::string> expected;
-    for (std::size_t position = 1024; position < size; position += 1024)
-        expected.push_back("progress " + std::to_string(position) + "/600000");
-    expected.push_back("progress 600000/600000");
-    expected.push_back("progress 600000/600000");
     const std::vector<std::string> progress(log.lines.begin() + 1, log.lines.end() - 2);
-    EXPECT_EQ(progress, expected);
+    EXPECT_EQ(progress, ProgressReports(size));
 }
 
 TEST(PackageReader, UncompressedSizeIsOnlyTheProgressTotal)
 {
-    TempFolder folder;
-    RawRecord record = GoodRecord("", "a.eep", "abc");
-    record.uncompressedSize = 7;
-    WritePackage(folder / "p.eez", {record});
-    TJvZlibMultiple archiver;
-    EventLog log;
-    log.Attach(archiver);
+    // A total beyond the signed 32-bit progress values is shown as the largest one, not as a
+    // negative number.
+    const std::vector<std::pair<std::uint32_t, std::string>> totals = {{7u, "progress 3/7"},
+                                                                       {0xFFFFFFFFu, "progress 3/2147483647"}};
+    for (const auto& [uncompressedSize, progress] : totals) {
+        TempFolder folder;
+        RawRecord record = GoodRecord("", "a.eep", "abc");
+        record.uncompressedSize = uncompressedSize;
+        WritePackage(folder / "p.eez", {record});
+        TJvZlibMultiple archiver;
+        EventLog log;
+        log.Attach(archiver);
 
-    archiver.UnpackFile(folder / "p.eez", folder.Path(), true, true);
+        archiver.UnpackFile(folder / "p.eez", folder.Path(), true, true);
 
-    EXPECT_EQ(ReadFile(folder / "a.eep"), "abc");
-    EXPECT_EQ(log.lines.at(1), "progress 3/7");
-    EXPECT_EQ(log.lines.at(3), "decompressed " + folder.Path() + "/a.eep 3");
+        EXPECT_EQ(ReadFile(folder / "a.eep"), "abc");
+        EXPECT_EQ(log.lines.at(1), progress);
+        EXPECT_EQ(log.lines.at(3), "decompressed " + folder.Path() + "/a.eep 3");
+    }
 }
 
 TEST(PackageReader, BytesAfterTheEndOfAStreamAreIgnored)
@@ -199,9 +191,9 @@ TEST(PackageReader, UnpacksFromTheStreamsPosition)
 struct DamageCase {
     const char* label;
     std::function<std::string()> damagedBytes;
-    std::string expectedText;  // "%T" stands for the target folder
-    std::function<void(const TempFolder&)> prepare = [](const TempFolder&) {};
+    std::string expectedText;
 };
+void PrintTo(const DamageCase& value, std::ostream* out) { *out << value.label; }
 
 std::string Cut(const std::string& bytes, std::size_t keep) { return bytes.substr(0, keep); }
 
@@ -222,20 +214,12 @@ RawRecord WithCompressedSize(RawRecord record, std::uint32_t size)
     return record;
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 class PackageDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(PackageDamage, StopsWithTheTextAndKeepsEarlierFiles)
 {
     TempFolder folder;
     const std::string target = folder / "out";
-    GetParam().prepare(folder);
     const std::string first = SampleContent(3000, 1);
     WriteFile(folder / "p.eez", RecordBytes(GoodRecord("", "first.eep", first)) + GetParam().damagedBytes());
     TJvZlibMultiple archiver;
@@ -246,13 +230,12 @@ TEST_P(PackageDamage, StopsWithTheTextAndKeepsEarlierFiles)
         archiver.UnpackFile(folder / "p.eez", target, true, true);
         FAIL() << "no error";
     } catch (const ArchiveError& error) {
-        EXPECT_EQ(std::string(error.what()), ReplaceAll(GetParam().expectedText, "%T", target));
+        EXPECT_EQ(std::string(error.what()), GetParam().expectedText);
     }
     EXPECT_EQ(ReadFile(target + "/first.eep"), first);
-    EXPECT_FALSE(std::filesystem::is_regular_file(target + "/second.eep"));
+    // Neither the damaged record's file nor its temporary file is left.
+    EXPECT_EQ(TreeOf(target), std::set<std::string>{"first.eep"});
     EXPECT_NE(log.lines.back(), "completed");
-    for (const auto& entry : TreeOf(target))
-        EXPECT_TRUE(entry == "first.eep" || entry == "sub" || entry == "second.eep/") << entry;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,13 +274,95 @@ INSTANTIATE_TEST_SUITE_P(
                    "zlib returned: buffer error"},
         DamageCase{"BlockCutMidStream",
                    [] { return RecordBytes(WithBlock(Second(), [](std::string& b) { b.resize(b.size() / 2); })); },
-                   "zlib returned: buffer error"},
-        DamageCase{"FolderBlockedByAFile", [] { return RecordBytes(GoodRecord("sub\\", "second.eep", "x")); },
-                   "Cannot create file \"%T/sub/second.eep\". Not a directory",
-                   [](const TempFolder& f) { WriteFile(f / "out/sub", "a file where a folder should be"); }},
-        DamageCase{"TargetIsAFolder", [] { return RecordBytes(Second("x")); },
-                   "Cannot create file \"%T/second.eep\". Is a directory",
-                   [](const TempFolder& f) { std::filesystem::create_directories(f / "out/second.eep"); }}),
+                   "zlib returned: buffer error"}),
+    LabelOf());
+
+// "Cannot create file": the record's file cannot be made where the package puts it. The files of
+// earlier records stay, nothing of the failing record is left, and what stood in its way keeps
+// its content.
+struct CannotCreateCase {
+    const char* label;
+    std::function<void(const TempFolder&)> prepare;
+    std::string target;           // the folder unpacked into, relative to the test folder
+    RawRecord failing;            // follows a good record first.eep
+    std::string failingPath;      // the file named in the error, relative to the test folder
+    std::string reason;           // the system's text
+    std::set<std::string> added;  // what the unpacking adds to the test folder, nothing else
+    bool needsPermissions = false;
+};
+void PrintTo(const CannotCreateCase& value, std::ostream* out) { *out << value.label; }
+
+std::map<std::string, std::string> FilesOf(const std::string& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& path : TreeOf(root))
+        if (std::filesystem::is_regular_file(root + "/" + path))
+            files[path] = ReadFile(root + "/" + path);
+    return files;
+}
+
+class CannotCreate : public ::testing::TestWithParam<CannotCreateCase> {};
+
+TEST_P(CannotCreate, StopsWithTheTextAndLeavesWhatWasThere)
+{
+    if (GetParam().needsPermissions && ::geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write read-only files";
+    TempFolder folder;
+    GetParam().prepare(folder);
+    WritePackage(folder / "p.eez", {GoodRecord("", "first.eep", "1"), GetParam().failing});
+    const std::map<std::string, std::string> filesBefore = FilesOf(folder.Path());
+    std::set<std::string> expectedTree = TreeOf(folder.Path());
+    expectedTree.insert(GetParam().added.begin(), GetParam().added.end());
+    TJvZlibMultiple archiver;
+    EventLog log;
+    log.Attach(archiver);
+
+    try {
+        archiver.UnpackFile(folder / "p.eez", folder / GetParam().target, true, true);
+        FAIL() << "no error";
+    } catch (const ArchiveError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create file \"" + (folder / GetParam().failingPath) + "\". " + GetParam().reason);
+    }
+    EXPECT_EQ(TreeOf(folder.Path()), expectedTree);
+    for (const auto& [path, content] : filesBefore)
+        EXPECT_EQ(ReadFile(folder / path), content) << path;
+    EXPECT_NE(log.lines.back(), "completed");
+}
+
+std::string Repeated(const std::string& text, std::size_t count)
+{
+    std::string result;
+    for (std::size_t i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
+void Nothing(const TempFolder&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    FailureTable, CannotCreate,
+    ::testing::Values(
+        CannotCreateCase{"ReadOnlyFile",
+                         [](const TempFolder& f) {
+                             WriteFile(f / "out/a.eep", "former");
+                             std::filesystem::permissions(f / "out/a.eep", std::filesystem::perms::owner_read);
+                         },
+                         "out", GoodRecord("", "a.eep", "new"), "out/a.eep", "Permission denied",
+                         {"out/first.eep"}, true},
+        CannotCreateCase{"TargetIsAnExistingFolder",
+                         [](const TempFolder& f) { WriteFile(f / "out/a.eep/inside.pdf", "kept"); }, "out",
+                         GoodRecord("", "a.eep", "new"), "out/a.eep", "Is a directory", {"out/first.eep"}},
+        CannotCreateCase{"StoredFolderIsAFile", [](const TempFolder& f) { WriteFile(f / "out/sub", "in the way"); },
+                         "out", GoodRecord("sub\\", "a.eep", "new"), "out/sub/a.eep", "Not a directory",
+                         {"out/first.eep"}},
+        CannotCreateCase{"TargetFolderRunsThroughAFile",
+                         [](const TempFolder& f) { WriteFile(f / "blocker", "in the way"); }, "blocker/out",
+                         GoodRecord("", "a.eep", "new"), "blocker/out/first.eep", "Not a directory", {}},
+        CannotCreateCase{"NameTooLongForThisHost", Nothing, "out",
+                         GoodRecord("", std::string(200, '\xB3') + ".eep", "new"),
+                         "out/" + Repeated("ł", 200) + ".eep", "File name too long",
+                         {"out/", "out/first.eep"}}),
     LabelOf());
 
 TEST(PackageReader, NoTargetFolderAndNoStoredFolderCannotCreateADirectory)
@@ -307,6 +372,8 @@ TEST(PackageReader, NoTargetFolderAndNoStoredFolderCannotCreateADirectory)
     WriteFile(folder / "p.eez", RecordBytes(GoodRecord("sub\\", "first.eep", "1")) +
                                     RecordBytes(GoodRecord("", "second.eep", "2")));
     TJvZlibMultiple archiver;
+    EventLog log;
+    log.Attach(archiver);
 
     try {
         archiver.UnpackFile(folder / "p.eez", "", true, true);
@@ -314,8 +381,11 @@ TEST(PackageReader, NoTargetFolderAndNoStoredFolderCannotCreateADirectory)
     } catch (const ArchiveError& error) {
         EXPECT_EQ(std::string(error.what()), "Unable to create directory");
     }
+    // A stored folder alone is a folder to create (here in the working folder); the record
+    // without one fails before any event or file.
     EXPECT_EQ(ReadFile(folder / "sub/first.eep"), "1");
-    EXPECT_FALSE(Exists(folder / "second.eep"));
+    EXPECT_EQ(TreeOf(folder.Path()), (std::set<std::string>{"p.eez", "sub/", "sub/first.eep"}));
+    EXPECT_EQ(log.lines.back(), "decompressed sub/first.eep 1");
 }
 
 TEST(PackageReader, MissingPackageCannotBeOpened)
@@ -338,6 +408,7 @@ struct MidFileCase {
     std::function<void(std::string&)> damage;
     std::string expectedText;
 };
+void PrintTo(const MidFileCase& value, std::ostream* out) { *out << value.label; }
 
 class FailingRecord : public ::testing::TestWithParam<MidFileCase> {};
 

@@ -2,6 +2,11 @@
 // in 1024-byte takes, and names in the package's code page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
+#include <sys/stat.h>
+
 #include "archive_test_support.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/jv_zlib_multiple.h"
@@ -22,11 +27,32 @@ TEST(RecordWriter, ThreeByteImageGivesTheDocumentedRecord)
 
     const std::string package = PackToString(archiver, folder.Path(), false);
 
-    const std::string block = ZlibCompress(std::string("\x01\x02\x03", 3));
-    ASSERT_EQ(block.size(), 11u);
-    const std::string expected = std::string("\x00\x05" "a.eep" "\x03\x00\x00\x00" "\x0B\x00\x00\x00", 15) + block;
+    // No folder, the name, UncompressedSize 3, CompressedSize 11, then zlib's level-6 stream:
+    // header 78 9C, the fixed-Huffman deflate data, Adler-32 000D0007.
+    const std::string expected("\x00"
+                               "\x05" "a.eep"
+                               "\x03\x00\x00\x00"
+                               "\x0B\x00\x00\x00"
+                               "\x78\x9C" "\x63\x64\x62\x06\x00" "\x00\x0D\x00\x07",
+                               26);
     EXPECT_EQ(package, expected);
-    EXPECT_EQ(package.substr(15, 2), "\x78\x9C");
+}
+
+TEST(RecordWriter, EmptyFileGivesTheEightByteStreamOfNoInput)
+{
+    TempFolder folder;
+    WriteFile(folder / "e.pdf", "");
+    TJvZlibMultiple archiver;
+
+    const std::string package = PackToString(archiver, folder.Path(), false);
+
+    const std::string expected("\x00"
+                               "\x05" "e.pdf"
+                               "\x00\x00\x00\x00"
+                               "\x08\x00\x00\x00"
+                               "\x78\x9C\x03\x00\x00\x00\x00\x01",
+                               23);
+    EXPECT_EQ(package, expected);
 }
 
 class BlockSize : public ::testing::TestWithParam<std::size_t> {};
@@ -44,19 +70,11 @@ TEST_P(BlockSize, BlockIsZlibsOwnStreamAndSizesAreRecorded)
     EXPECT_EQ(records[0].uncompressedSize, content.size());
     EXPECT_EQ(records[0].block, ZlibCompress(content));
     EXPECT_EQ(records[0].block.substr(0, 2), "\x78\x9C");
-    if (content.empty()) {
-        EXPECT_EQ(records[0].block.size(), 8u);
-    }
 }
 
 // Around the 1024-byte take, the 64 KiB read and zlib's 32 KiB window.
 INSTANTIATE_TEST_SUITE_P(Sizes, BlockSize,
                          ::testing::Values(0, 1, 1023, 1024, 1025, 1500, 32768, 65535, 65536, 65537, 300000));
-
-struct ProgressCase {
-    std::size_t size;
-    std::vector<std::string> progress;
-};
 
 class PackingProgress : public ::testing::TestWithParam<ProgressCase> {};
 
@@ -76,11 +94,7 @@ TEST_P(PackingProgress, OneReportPerTakeAndOneForTheFinalEmptyRead)
     EXPECT_EQ(log.lines, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, PackingProgress,
-    ::testing::Values(ProgressCase{0, {"progress 0/0"}},
-                      ProgressCase{1024, {"progress 1024/1024", "progress 1024/1024"}},
-                      ProgressCase{1500, {"progress 1024/1500", "progress 1500/1500", "progress 1500/1500"}}));
+INSTANTIATE_TEST_SUITE_P(Sizes, PackingProgress, ::testing::ValuesIn(ProgressCases()));
 
 TEST(RecordWriter, LargeFilesAreReportedInTakesOf1024Bytes)
 {
@@ -93,13 +107,8 @@ TEST(RecordWriter, LargeFilesAreReportedInTakesOf1024Bytes)
 
     archiver.PackFolderToStream(folder.Path(), false);
 
-    std::vector<std::string> expected;
-    for (std::size_t position = 1024; position < size; position += 1024)
-        expected.push_back("progress " + std::to_string(position) + "/150000");
-    expected.push_back("progress 150000/150000");
-    expected.push_back("progress 150000/150000");
     const std::vector<std::string> progress(log.lines.begin() + 1, log.lines.end() - 1);
-    EXPECT_EQ(progress, expected);
+    EXPECT_EQ(progress, ProgressReports(size));
 }
 
 // Every report goes through the virtual NotifyProgress, so a derived archiver sees them all.
@@ -121,19 +130,6 @@ TEST(RecordWriter, ProgressPassesThroughNotifyProgress)
     archiver.PackFolderToStream(folder.Path(), false);
 
     EXPECT_EQ(archiver.reports, (std::vector<std::string>{"1024/2048", "2048/2048", "2048/2048"}));
-}
-
-TEST(RecordWriter, StoredFoldersFollowTheFolderLevels)
-{
-    TempFolder folder;
-    WriteFile(folder / "sub/deeper/s.eep", "s");
-    TJvZlibMultiple archiver;
-
-    const auto records = ParsePackage(PackToString(archiver, folder.Path(), true));
-
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].storedFolder, "sub\\deeper\\");
-    EXPECT_EQ(records[0].storedName, "s.eep");
 }
 
 TEST(RecordWriter, WithoutStorePathsEveryFolderIsEmpty)
@@ -164,24 +160,67 @@ TEST(RecordWriter, SubfoldersAreNotEnteredWithoutRecursive)
     EXPECT_EQ(records[0].storedName, "top.eep");
 }
 
-TEST(RecordWriter, PolishNamesAreStoredInCodePage1250)
+// A link to a folder can form a loop, and a pipe or device may never end; none of them is packed,
+// while a link to a file is packed like the file.
+TEST(RecordWriter, FolderLinksPipesAndDevicesAreNotPacked)
 {
     TempFolder folder;
-    WriteFile(folder / "łódź/żółć.eep", "x");
+    WriteFile(folder / "sub/s.eep", "s");
+    std::filesystem::create_directory_symlink(folder.Path(), folder / "sub/loop.eep");
+    std::filesystem::create_symlink(folder / "sub/s.eep", folder / "sub/alias.eep");
+    ASSERT_EQ(::mkfifo((folder / "sub/pipe.eep").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "sub/pipe.eep", folder / "sub/pipelink.pdf");
+    std::filesystem::create_symlink("/dev/zero", folder / "sub/zero.pdf");
     TJvZlibMultiple archiver;
 
     const auto records = ParsePackage(PackToString(archiver, folder.Path(), true));
 
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].storedFolder, "\xB3\xF3\x64\x9F\\");
-    EXPECT_EQ(records[0].storedName, "\xBF\xF3\xB3\xE6.eep");
+    std::set<std::string> stored;
+    for (const auto& record : records)
+        stored.insert(record.storedFolder + record.storedName);
+    EXPECT_EQ(stored, (std::set<std::string>{"sub\\s.eep", "sub\\alias.eep"}));
 }
+
+struct StoredCase {
+    const char* label;
+    std::string relativePath;
+    std::string codePage;
+    std::string storedFolder;
+    std::string storedName;
+};
+void PrintTo(const StoredCase& value, std::ostream* out) { *out << value.label; }
+
+class StoredAs : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredAs, FolderLevelsEndWithABackslashAndNamesAreInTheCodePage)
+{
+    TempFolder folder;
+    WriteFile(folder / GetParam().relativePath, "x");
+    TJvZlibMultiple archiver;
+    archiver.CodePage = GetParam().codePage;
+
+    const auto records = ParsePackage(PackToString(archiver, folder.Path(), true));
+
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].storedFolder, GetParam().storedFolder);
+    EXPECT_EQ(records[0].storedName, GetParam().storedName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, StoredAs,
+    ::testing::Values(StoredCase{"TopLevel", "a.eep", "CP1250", "", "a.eep"},
+                      StoredCase{"FolderLevels", "sub/deeper/s.eep", "CP1250", "sub\\deeper\\", "s.eep"},
+                      StoredCase{"PolishInCodePage1250", "łódź/żółć.eep", "CP1250", "\xB3\xF3\x64\x9F\\",
+                                 "\xBF\xF3\xB3\xE6.eep"},
+                      StoredCase{"CodePageIsASetting", "ß.pdf", "CP1252", "", "\xDF.pdf"}),
+    LabelOf());
 
 struct UnstorableCase {
     const char* label;
     std::string relativePath;
     std::string reason;
 };
+void PrintTo(const UnstorableCase& value, std::ostream* out) { *out << value.label; }
 
 class UnstorableName : public ::testing::TestWithParam<UnstorableCase> {};
 
@@ -213,19 +252,6 @@ INSTANTIATE_TEST_SUITE_P(
         UnstorableCase{"FolderTooLong", std::string(200, 'f') + "/" + std::string(60, 'g') + "/a.eep",
                        "its folder is longer than 255 bytes"}),
     LabelOf());
-
-TEST(RecordWriter, TheCodePageIsASetting)
-{
-    TempFolder folder;
-    WriteFile(folder / "ß.pdf", "x");
-    TJvZlibMultiple archiver;
-    archiver.CodePage = "CP1252";
-
-    const auto records = ParsePackage(PackToString(archiver, folder.Path(), false));
-
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].storedName, "\xDF.pdf");
-}
 
 TEST(RecordWriter, AnUnknownCodePageIsAnError)
 {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "archive_test_support.h"
+#include "zun/archive/archive_error.h"
 #include "zun/archive/jv_zlib_multiple.h"
 #include "zun/archive/target_path.h"
 
@@ -12,6 +13,10 @@ struct StoredTextCase {
     std::string text;
     bool safe;
 };
+void PrintTo(const StoredTextCase& value, std::ostream* out)
+{
+    *out << '"' << ShownBytes(value.text) << (value.safe ? "\" safe" : "\" unsafe");
+}
 
 class StoredText : public ::testing::TestWithParam<StoredTextCase> {};
 
