@@ -38,7 +38,7 @@ int ModemStatus(const FakeModem& modem) {
 
 }  // namespace zun::test
 
-// Declared by <sys/ioctl.h> with the C library's exception specification.
+// Declared by <sys/ioctl.h> as noexcept (the C library's throw()), so the replacement must match.
 extern "C" int ioctl(int fd, unsigned long request, ...) noexcept {
     // Every request the engine makes takes at most one pointer argument.
     va_list arguments;
