@@ -4,7 +4,7 @@
 #   scripts/install-deps.sh fuzz     also clang with its sanitizer and libFuzzer runtimes
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
-          qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+          qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-serialport-dev libgl-dev fonts-liberation2
           zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-dev)

@@ -1,0 +1,44 @@
+#include "about_box.h"
+
+#include "artwork_names.h"
+#include "dialog_parts.h"
+
+#include "zun/localisation/file_version.h"
+#include "zun/localisation/ini_file.h"
+
+namespace zun::app {
+
+TAboutBox::TAboutBox(ProgramContext& context)
+    : FContext(context), Lg(context.language), FTranslation(*this)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("O programie ZUN Programmer"));
+    setWindowIcon(WindowIcon(QStringLiteral("about")));
+    setFont(DesignFont());
+    setFixedSize(302, 157);
+
+    QFrame* panel = BevelPanel(this, {8, 12, 285, 97});
+    ProgramIconLabel(panel, "ProgramIcon", {8, 12});
+    MakeBold(PlacedLabel(panel, "ProgramName", QStringLiteral("ZUN Programmer"), {40, 8, 241, 17}));
+    PlacedLabel(panel, "ProgramDesc", QStringLiteral("Program aktualizujący piloty ZUN"), {40, 26, 241, 17});
+    QLabel* version = PlacedLabel(panel, "Version", QString(), {8, 50, 269, 16});
+    PlacedLabel(panel, "Copyright", MakersNotice(), {8, 72, 269, 16});
+    auto* ok = OkButton(this, {112, 120, 75, 25});
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    try {
+        Lg.ApplyCreationRule(FTranslation);
+    } catch (const IniWriteError& error) {
+        FContext.ui->ShowMessage(this, MessageKind::Error, QString::fromUtf8(error.what()));
+    }
+    version->setText(Lg.LookupText(QStringLiteral("strVersion"), QStringLiteral("Wersja: "))
+                     + FileVersionString());
+}
+
+void TAboutBox::showEvent(QShowEvent* event)
+{
+    Lg.ReapplyCurrentLanguage(FTranslation);
+    QDialog::showEvent(event);
+}
+
+}  // namespace zun::app

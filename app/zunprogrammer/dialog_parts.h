@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+
+namespace zun::app {
+
+// Pieces the small windows share: controls placed at fixed positions, carrying their names.
+QLabel* PlacedLabel(QWidget* parent, const char* name, const QString& text, QRect place,
+                    Qt::Alignment alignment = Qt::AlignCenter);
+QFrame* BevelPanel(QWidget* parent, QRect place);
+QLabel* ProgramIconLabel(QWidget* parent, const char* name, QPoint at);
+QPushButton* OkButton(QWidget* parent, QRect place);
+void MakeBold(QWidget* widget);
+// The font every window is designed in.
+QFont DesignFont();
+// The maker's notice of the about and help windows.
+QString MakersNotice();
+
+}  // namespace zun::app

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "main_form_controls.h"
+#include "program_context.h"
+
+#include "zun/localisation/hint_show_hook.h"
+#include "zun/localisation/qt_translatable_window.h"
+#include "zun/localisation/te_language.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zun {
+class TJvZlibMultiple;
+class TMemProg;
+}  // namespace zun
+
+namespace zun::app {
+
+class CycleRunner;
+class ProgramWindows;
+class ProgressBarHost;
+
+// The main window's view for the language component: its title is the translated caption
+// followed by the program's version, never twice.
+class MainFormTranslation final : public QtTranslatableWindow {
+public:
+    explicit MainFormTranslation(QWidget& window);
+    QString Caption() const override { return FCaption; }
+    void SetCaption(const QString& text) override;
+    // Title := caption + " - [" + version + "]".
+    void RebuildTitle();
+
+private:
+    QString FCaption = QStringLiteral("ZUN Programmer");
+};
+
+// The main window: the file browser, the update road, the menus and the tool bar; owner of the
+// programmer engine and of the current file. Its handlers live in files by road:
+// main_form.cpp (start-up, paint, end), main_form_layout.cpp, main_form_port.cpp,
+// main_form_current_file.cpp, main_form_update.cpp, main_form_browser.cpp,
+// main_form_archiver.cpp, main_form_commands.cpp.
+class TMainForm final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    TMainForm(ProgramContext& context, ProgramWindows& windows);
+    ~TMainForm() override;
+
+    const MainFormControls& Controls() const { return FControls; }
+    TMemProg& Engine() { return *FProg; }
+    const QString& CurrentFileName() const { return FFileName; }
+    TELanguage& Language() { return Lg; }
+    bool CycleRunning() const;
+    // A batch switch did its work and asked the window to close.
+    bool CloseRequested() const { return FCloseRequested; }
+
+signals:
+    // A programming cycle ended and its result box was closed.
+    void UpdateFinished(int result);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Start-up and end (main_form.cpp).
+    void FormCreate();
+    void FormPaint();
+    void FormDestroy();
+    void ApplyCreationRule();
+
+    // Layout (main_form_layout.cpp).
+    void BuildWindow();
+    void BuildMenus();
+    void BuildToolBar();
+    QWidget* BuildLeftColumn();
+    QWidget* BuildUpdateTab();
+    QWidget* BuildCompressionTab();
+    QWidget* BuildRightColumn();
+    void BuildStatus();
+    void LoadPictures();
+
+    // Port (main_form_port.cpp).
+    void LoadConfig();
+    void SaveConfig();
+    void cbComChange();
+
+    // Current file (main_form_current_file.cpp).
+    void LoadCurrentFile();
+    bool UnpackCurrentPackage();
+    void AbandonCurrentFile();
+    void ShowModel(int pictureIndex, const QString& name);
+    void ClearModelDisplay();
+
+    // Update command (main_form_update.cpp).
+    void BAutoClick();
+    void CycleEnded(int result);
+    void SetCycleControlsEnabled(bool enabled);
+
+    // File browser and file commands (main_form_browser.cpp).
+    void AimBrowserAt(const QString& folder);
+    void cbDriveChange();
+    void lbDirectoryChange();
+    void FileListBox1DblClick();
+    void lbFileKeyDown(int key);
+    void lbFileChange();
+    void lbFileVerClick();
+    void mOpenFileClick();
+    void mCloseFileClick();
+    void UpdateCompressionButtons();
+    bool SourceFolderExists() const;
+
+    // Archiver event handlers (main_form_archiver.cpp).
+    std::unique_ptr<TJvZlibMultiple> MakeArchiver();
+    void ShowCompressingFile(const std::string& fileName);
+    void ShowDecompressingFile(const std::string& fileName, bool& writeFile);
+    void ShowProgress(int position, int total);
+    void ShowStatusFile(const QString& text);
+
+    // Commands (main_form_commands.cpp).
+    void mmLanguageClick();
+    void mHelpClick();
+    void mmAboutClick();
+    void mCloseClick();
+    void mOpenPdfClick();
+    void mPrintClick();
+    void mPrintSetupClick();
+    void mSearchClick();
+    void ShowMessage(MessageKind kind, const QString& text, const QString& detail = QString());
+    // The translated text of a key of the current language file, or the built-in text.
+    TextLookup Translations() const;
+    void SetOpenFilter(const QString& windowsFilter);
+    void HandleCommandLine();
+
+    ProgramContext& FContext;
+    ProgramWindows& FWindows;
+    MainFormControls FControls;
+    std::vector<QPixmap> ImageList;  // the six remote pictures
+
+    std::unique_ptr<ProgressBarHost> FProgressHost;
+    std::unique_ptr<TMemProg> FProg;
+    std::unique_ptr<CycleRunner> FCycle;
+    QString FFileName;
+
+    TELanguage Lg;
+    MainFormTranslation FTranslation;
+    std::unique_ptr<HintShowHook> FHintHook;
+    bool FCloseRequested = false;
+    bool FCloseAfterCycle = false;
+};
+
+}  // namespace zun::app

@@ -1,0 +1,76 @@
+#pragma once
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace zun::app {
+
+class DirectoryListBox;
+class DriveComboBox;
+class FileListBox;
+
+// The main window's controls, each carrying its name as its object name (language files
+// address them by it). Qt owns them through the window.
+struct MainFormControls {
+    // Menus and their entries (one action for the menu entry and its tool button).
+    QMenu* mmFile = nullptr;
+    QAction* mOpenFile = nullptr;
+    QAction* mCloseFile = nullptr;
+    QAction* mUpdate = nullptr;
+    QAction* mSearch = nullptr;
+    QAction* mPrint = nullptr;
+    QAction* mPrintSetup = nullptr;
+    QAction* mClose = nullptr;
+    QAction* mmLanguage = nullptr;
+    QMenu* mmHelp = nullptr;
+    QAction* mHelp = nullptr;
+    QAction* N2 = nullptr;
+    QAction* mAbout = nullptr;
+
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* ToolButton9 = nullptr;
+    QLabel* lbCom = nullptr;
+    QComboBox* cbCom = nullptr;
+
+    DriveComboBox* cbDrive = nullptr;
+    DirectoryListBox* lbDirectory = nullptr;
+    FileListBox* lbFile = nullptr;
+
+    QTabWidget* PageCom = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QGroupBox* gbUpdate = nullptr;
+    QLabel* lbDescription = nullptr;
+    QPushButton* bUpdate = nullptr;
+    QPushButton* bInstruction = nullptr;
+
+    QWidget* TabSheet2 = nullptr;
+    QLineEdit* edSrcFolder = nullptr;
+    QLineEdit* edFilename = nullptr;
+    QLineEdit* edDestFolder = nullptr;
+    QPushButton* btnDestFolder = nullptr;
+    QPushButton* btnCompress = nullptr;
+    QPushButton* btnUnCompress = nullptr;
+
+    QLabel* rcImage = nullptr;
+    QLabel* rcName = nullptr;
+    QLabel* lbVer = nullptr;
+    FileListBox* lbFileVer = nullptr;
+
+    QProgressBar* ProgressBar = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QLabel* statusSize = nullptr;  // panel 0
+    QLabel* statusFile = nullptr;  // panel 1
+};
+
+}  // namespace zun::app

@@ -1,0 +1,156 @@
+// Making a file current: a package is first unpacked beside itself and its last image taken;
+// the image is read whole into the engine's buffer and its first six bytes pick the remote's
+// picture and name.
+//
+// Whenever a load ends early, nothing is current afterwards: the engine's buffer may hold an
+// earlier image, and the update command must never write a buffer that is not the current
+// file's.
+#include "main_form.h"
+
+#include "remote_models.h"
+
+#include "memprog.h"
+
+#include "zun/archive/archive_error.h"
+#include "zun/archive/jv_zlib_multiple.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <optional>
+
+namespace zun::app {
+
+namespace {
+
+// The extension from the last "." of the name part, compared byte for byte.
+bool HasExtension(const QString& fileName, const QString& extension)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && name.mid(dot) == extension;
+}
+
+// Restores the normal cursor however the work ends.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+std::optional<QByteArray> ReadWholeFile(const QString& fileName, QString& reason)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reason = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void TMainForm::LoadCurrentFile()
+{
+    if (HasExtension(FFileName, QStringLiteral(".eez")) && !UnpackCurrentPackage()) {
+        return;
+    }
+
+    QString reason;
+    const std::optional<QByteArray> read = ReadWholeFile(FFileName, reason);
+    if (!read) {
+        const QString failed = QDir::toNativeSeparators(FFileName);
+        AbandonCurrentFile();
+        ShowMessage(MessageKind::Error, QString::fromStdString(
+            ArchiveError::CannotOpenFile(failed.toStdString(), reason.toStdString()).what()));
+        return;
+    }
+    const QByteArray& bytes = *read;
+    FProg->Image().assign(bytes.begin(), bytes.end());
+
+    FControls.rcImage->clear();
+    FControls.rcImage->hide();
+    FControls.rcImage->repaint();
+
+    const std::optional<RemoteModel> model = FindRemoteModel(bytes);
+    if (!model) {
+        ShowMessage(MessageKind::Information, UnknownModelMessage(Translations()).text);
+        FFileName.clear();
+        FControls.rcName->setText(QStringLiteral("..."));
+        return;
+    }
+    ShowModel(model->pictureIndex, QString::fromLatin1(model->name));
+    FControls.statusSize->setText(QStringLiteral("Size=%1 Bytes").arg(bytes.size()));
+    ShowStatusFile(FFileName);
+}
+
+// Unpacks the package FFileName into its own folder and makes its last image the file to
+// load; false when the load ends here.
+bool TMainForm::UnpackCurrentPackage()
+{
+    std::string result;
+    try {
+        const BusyCursor busy;
+        std::unique_ptr<TJvZlibMultiple> archiver = MakeArchiver();
+        ShowStatusFile(QString());
+        FControls.ProgressBar->setValue(0);
+        archiver->OnProgress = [this](TJvZlibMultiple&, std::int32_t position, std::int32_t total) {
+            ShowProgress(position, total);
+        };
+        archiver->OnDecompressingFile = [this](TJvZlibMultiple&, const std::string& name, bool& write) {
+            ShowDecompressingFile(name, write);
+        };
+        const QString folder = QFileInfo(FFileName).absolutePath();
+        archiver->UnpackFile(FFileName.toStdString(), folder.toStdString(), true, true);
+        result = archiver->ResultFileName;
+    } catch (const ArchiveError& error) {
+        AbandonCurrentFile();
+        ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
+        return false;
+    }
+    FFileName = QString::fromStdString(result);
+    if (HasExtension(FFileName, QStringLiteral(".eep")) && !QFileInfo::exists(FFileName)) {
+        const QString missing = FFileName;
+        AbandonCurrentFile();
+        ShowMessage(MessageKind::Error, QStringLiteral("Niepoprawny format pliku: ") + missing);
+        return false;
+    }
+    FControls.ProgressBar->setValue(0);
+    ShowStatusFile(FFileName);
+    return true;
+}
+
+void TMainForm::AbandonCurrentFile()
+{
+    FFileName.clear();
+    ClearModelDisplay();
+}
+
+void TMainForm::ShowModel(int pictureIndex, const QString& name)
+{
+    if (pictureIndex >= 0 && pictureIndex < static_cast<int>(ImageList.size())) {
+        FControls.rcImage->setPixmap(ImageList[static_cast<std::size_t>(pictureIndex)]);
+    }
+    FControls.rcName->setText(name);
+    FControls.rcImage->show();
+    FControls.rcImage->repaint();
+}
+
+void TMainForm::ClearModelDisplay()
+{
+    FControls.rcName->setText(QStringLiteral("..."));
+    FControls.rcImage->hide();
+}
+
+}  // namespace zun::app

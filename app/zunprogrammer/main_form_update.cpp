@@ -1,0 +1,67 @@
+// The update command: one programming cycle of the current image, its result in a box.
+//
+// The cycle runs on a thread of its own. Until it has ended, nothing else may reach the
+// engine: the update command, the port box and every way of making a file current are
+// disabled, and closing the window waits for the cycle.
+#include "main_form.h"
+
+#include "cycle_runner.h"
+#include "widgets/directory_list_box.h"
+#include "widgets/drive_combo_box.h"
+#include "widgets/file_list_box.h"
+
+#include "memprog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace zun::app {
+
+void TMainForm::BAutoClick()
+{
+    if (CycleRunning()) {
+        return;
+    }
+    if (FFileName.isEmpty() || !QFileInfo::exists(FFileName)) {
+        const UserMessage missing = MissingFileMessage(FFileName, Translations());
+        ShowMessage(missing.kind, missing.text);
+        return;
+    }
+    FControls.ProgressBar->setValue(0);
+    SetCycleControlsEnabled(false);
+    FCycle->Start();
+}
+
+void TMainForm::CycleEnded(int result)
+{
+    const UserMessage message =
+        UpdateResultMessage(result, FControls.cbCom->currentText(), Translations());
+    // A port that exists but would not open: the system's reason helps the user more than
+    // any advice (a missing permission names the group to join).
+    const QString detail = result == 1 ? QString::fromStdString(FProg->LinkError()) : QString();
+    ShowMessage(message.kind, message.text, detail);
+    FControls.ProgressBar->setValue(0);
+    SetCycleControlsEnabled(true);
+    emit UpdateFinished(result);
+    if (FCloseAfterCycle) {
+        close();
+    }
+}
+
+void TMainForm::SetCycleControlsEnabled(bool enabled)
+{
+    for (QAction* action : {FControls.mUpdate, FControls.mOpenFile, FControls.mCloseFile}) {
+        action->setEnabled(enabled);
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             FControls.bUpdate, FControls.cbCom, FControls.cbDrive, FControls.lbDirectory,
+             FControls.lbFile, FControls.lbFileVer, FControls.TabSheet2}) {
+        widget->setEnabled(enabled);
+    }
+}
+
+}  // namespace zun::app

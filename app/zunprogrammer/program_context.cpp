@@ -1,0 +1,32 @@
+#include "program_context.h"
+
+#include "qt_user_interaction.h"
+
+#include "zun/localisation/program_location.h"
+
+namespace zun::app {
+
+QString ProgramContext::ProgramFolder() const
+{
+    QString folder = ProgramFolderOf(language.program.programPath);
+    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) {
+        folder.chop(1);
+    }
+    return folder;
+}
+
+QString ProgramContext::SettingsFile() const
+{
+    return SettingsFilePath(language.program);
+}
+
+ProgramContext ContextOfThisProcess(const QStringList& arguments)
+{
+    ProgramContext context;
+    context.language = LanguageContext::ForThisProgram();
+    context.ui = std::make_shared<QtUserInteraction>();
+    context.arguments = arguments;
+    return context;
+}
+
+}  // namespace zun::app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "user_interaction.h"
+
+#include "zun/localisation/language_context.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace zun {
+class TMemProg;
+}
+
+namespace zun::app {
+
+// What the program's windows need from around them. The program fills it from its own
+// process; tests fill it with a program folder of their own, their own boxes and choosers,
+// and a virtual programmer box behind the engine.
+struct ProgramContext {
+    LanguageContext language;                 // program location, language chooser, fault box
+    std::shared_ptr<UserInteraction> ui;
+    QStringList arguments;                    // the command line after the program's name
+    // Called once on the main window's engine right after its creation (tests attach a virtual
+    // programmer box here); empty for the real ports.
+    std::function<void(TMemProg&)> prepareEngine;
+
+    QString ProgramFolder() const;  // without a trailing separator
+    QString SettingsFile() const;
+};
+
+// This process: the program's own location, Qt's boxes and choosers, the real ports.
+ProgramContext ContextOfThisProcess(const QStringList& arguments);
+
+}  // namespace zun::app

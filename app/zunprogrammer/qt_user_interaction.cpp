@@ -1,0 +1,62 @@
+#include "qt_user_interaction.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace zun::app {
+
+void QtUserInteraction::ShowMessage(QWidget* parent, MessageKind kind, const QString& text,
+                                    const QString& detail)
+{
+    const bool error = kind == MessageKind::Error;
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information,
+                    error ? QStringLiteral("Błąd") : QStringLiteral("Informacja"),
+                    QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")),
+                    QMessageBox::Ok, parent);
+    if (!detail.isEmpty()) {
+        box.setDetailedText(detail);
+    }
+    box.exec();
+}
+
+std::optional<QString> QtUserInteraction::ChooseFileToOpen(QWidget* parent, const QString& folder,
+                                                           const QStringList& nameFilters)
+{
+    QFileDialog dialog(parent, QString(), folder);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(nameFilters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtUserInteraction::ChooseFolder(QWidget* parent, const QString& title,
+                                                       const QString& startFolder)
+{
+    const QString folder = QFileDialog::getExistingDirectory(parent, title, startFolder);
+    if (folder.isEmpty()) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
+void QtUserInteraction::RunModal(QDialog& dialog)
+{
+    dialog.exec();
+}
+
+bool QtUserInteraction::OpenWithDesktop(const QUrl& target)
+{
+    return QDesktopServices::openUrl(target);
+}
+
+void QtUserInteraction::ShowPrinterSetup(QWidget* /*parent*/)
+{
+    // Filled in with the instruction commands.
+}
+
+}  // namespace zun::app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace zun::app {
+
+enum class MessageKind { Information, Error };
+
+struct UserMessage {
+    MessageKind kind = MessageKind::Information;
+    QString text;
+};
+
+// A translated text by its key, with the built-in Polish text as the default.
+using TextLookup = std::function<QString(const QString& key, const QString& builtIn)>;
+
+// The box the update command shows for a programming cycle's result: 0 success, 1 the port
+// did not open (the port named twice), 2 the remote did not answer (a translation may name
+// the port once), anything else a failed write or verify. A translated pattern that does not
+// fit its arguments gives way to the built-in text.
+UserMessage UpdateResultMessage(int result, const QString& portText, const TextLookup& lookup);
+
+// The box for a missing current file: the looked-up prefix followed by the file's name.
+UserMessage MissingFileMessage(const QString& fileName, const TextLookup& lookup);
+
+// The box for an image whose first bytes are no known signature.
+UserMessage UnknownModelMessage(const TextLookup& lookup);
+
+}  // namespace zun::app

@@ -1,0 +1,150 @@
+// A programming cycle in progress: the window stays alive, nothing can reach the engine, and
+// closing the window waits for the remote.
+#include "window_sandbox.h"
+
+#include "widgets/directory_list_box.h"
+#include "widgets/drive_combo_box.h"
+#include "widgets/file_list_box.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace zun::test {
+namespace {
+
+// Holds the cycle's thread at its first line call until the test lets it go.
+class Gate {
+public:
+    void WaitHere()
+    {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FReached = true;
+        FChanged.notify_all();
+        FChanged.wait(lock, [this] { return FOpen; });
+    }
+    void AwaitArrival()
+    {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FChanged.wait(lock, [this] { return FReached; });
+    }
+    void Open()
+    {
+        const std::lock_guard<std::mutex> lock(FMutex);
+        FOpen = true;
+        FChanged.notify_all();
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    bool FReached = false;
+    bool FOpen = false;
+};
+
+class GatedLines final : public SerialLines {
+public:
+    GatedLines(std::unique_ptr<SerialLines> inner, Gate& gate) : FInner(std::move(inner)), FGate(gate) {}
+    bool SetRts(bool on) override { Pass(); return FInner->SetRts(on); }
+    bool SetDtr(bool on) override { Pass(); return FInner->SetDtr(on); }
+    bool ReadCts(bool& ok) override { Pass(); return FInner->ReadCts(ok); }
+    bool ReadDsr(bool& ok) override { Pass(); return FInner->ReadDsr(ok); }
+
+private:
+    void Pass()
+    {
+        if (!FPassed) {
+            FPassed = true;
+            FGate.WaitHere();
+        }
+    }
+    std::unique_ptr<SerialLines> FInner;
+    Gate& FGate;
+    bool FPassed = false;
+};
+
+TEST(CycleInProgress, NothingReachesTheEngineAndClosingWaitsForTheRemote)
+{
+    WindowSandbox sandbox;
+    Gate gate;
+    const auto simulated = sandbox.programmer.Opener();
+    const auto prepare = sandbox.context.prepareEngine;
+    sandbox.context.prepareEngine = [&](TMemProg& engine) {
+        prepare(engine);
+        engine.SetSerialPortOpener([&, simulated](const std::string& port, std::string& error) {
+            return std::unique_ptr<SerialLines>(std::make_unique<GatedLines>(simulated(port, error), gate));
+        });
+    };
+    const QByteArray image = ImageBytes("QXAT1 ", 2048);
+    sandbox.WriteFile(QStringLiteral("T.eep"), image);
+    sandbox.WriteFile(QStringLiteral("S.eep"), ImageBytes("QXAS1 ", 2048));
+    sandbox.WriteFile(QStringLiteral("P.eez"), PackageBytes({{"", "P.eep", ImageBytes("QXAD1 ", 10)}}));
+    app::TMainForm& main = sandbox.Start();
+    const app::MainFormControls& controls = main.Controls();
+    WindowSandbox::ClickFile(*controls.lbFileVer, QStringLiteral("T.eep"));
+
+    QSignalSpy finished(&main, &app::TMainForm::UpdateFinished);
+    controls.bUpdate->click();
+    gate.AwaitArrival();
+    EXPECT_TRUE(main.CycleRunning());
+
+    // Every way to start another cycle, change the port or make a file current is shut.
+    for (QAction* action : {controls.mUpdate, controls.mOpenFile, controls.mCloseFile}) {
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{controls.bUpdate, controls.cbCom, controls.cbDrive,
+                                                           controls.lbDirectory, controls.lbFile,
+                                                           controls.lbFileVer}) {
+        EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
+    }
+    controls.mUpdate->trigger();
+    controls.mOpenFile->trigger();
+    WindowSandbox::ClickFile(*controls.lbFileVer, QStringLiteral("S.eep"));
+    WindowSandbox::ClickFile(*controls.lbFile, QStringLiteral("P.eez"));
+    EXPECT_EQ(main.CurrentFileName(), sandbox.Path("T.eep"));
+    EXPECT_EQ(std::vector<std::uint8_t>(main.Engine().Image().begin(), main.Engine().Image().end()),
+              std::vector<std::uint8_t>(image.begin(), image.end()));
+    EXPECT_TRUE(sandbox.ui->askedFileFolders.isEmpty());
+
+    // Closing is put off until the remote has been written; the window says so.
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(controls.statusFile->text().isEmpty());
+
+    gate.Open();
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_EQ(finished.takeFirst().at(0).toInt(), 0);
+    ASSERT_EQ(sandbox.ui->boxes.size(), 1u);
+    EXPECT_EQ(sandbox.ui->boxes[0].text, QStringLiteral("Aktualizacja zakończona powodzeniem."));
+    EXPECT_FALSE(main.isVisible());
+    const auto& memory = sandbox.programmer.model.Memory();
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), image.begin()));
+    EXPECT_EQ(sandbox.programmer.openedNames.size(), 1u);
+}
+
+TEST(CycleInProgress, ControlsComeBackAfterTheResult)
+{
+    WindowSandbox sandbox;
+    sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 100));
+    sandbox.Start();
+    WindowSandbox::ClickFile(*sandbox.Main().Controls().lbFileVer, QStringLiteral("T.eep"));
+    bool enabledDuringBox = true;
+    sandbox.ui->onBox = [&](const RecordingUserInteraction::Box&) {
+        enabledDuringBox = sandbox.Main().Controls().bUpdate->isEnabled();
+    };
+    EXPECT_EQ(sandbox.RunUpdate(), 0);
+    EXPECT_FALSE(enabledDuringBox);  // the result is read before anything can start again
+    EXPECT_TRUE(sandbox.Main().Controls().bUpdate->isEnabled());
+    EXPECT_TRUE(sandbox.Main().Controls().cbCom->isEnabled());
+    EXPECT_TRUE(sandbox.Main().Controls().mOpenFile->isEnabled());
+}
+
+}  // namespace
+}  // namespace zun::test

@@ -1,0 +1,131 @@
+// Making a file current: what each kind of file leaves behind, and that a load that ends
+// early never leaves an earlier image behind a name.
+#include "window_sandbox.h"
+
+#include "widgets/file_list_box.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace zun::test {
+namespace {
+
+using app::MessageKind;
+
+struct LoadCase {
+    const char* title;
+    const char* fileName;        // written into the program folder and opened
+    QByteArray bytes;
+    const char* current;         // expected current file afterwards ("" none), relative
+    const char* model;           // expected model name
+    const char* size;            // expected size panel ("" untouched)
+    MessageKind boxKind;
+    const char* boxStart;        // expected start of the one box ("" no box)
+};
+
+class LoadCurrentFile : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadCurrentFile, LeavesWhatTheUserExpects)
+{
+    const LoadCase& row = GetParam();
+    WindowSandbox sandbox;
+    const QString path = sandbox.WriteFile(QLatin1String(row.fileName), row.bytes);
+    sandbox.Start();
+    sandbox.ui->fileAnswers = {path};
+    sandbox.Main().Controls().mOpenFile->trigger();
+
+    const app::MainFormControls& controls = sandbox.Main().Controls();
+    const QString current = QLatin1String(row.current);
+    EXPECT_EQ(sandbox.Main().CurrentFileName(), current.isEmpty() ? QString() : sandbox.Path(current));
+    EXPECT_EQ(controls.rcName->text(), QString::fromUtf8(row.model));
+    EXPECT_EQ(controls.rcImage->isVisible(), !current.isEmpty());
+    EXPECT_EQ(controls.statusSize->text(), QLatin1String(row.size));
+    if (*row.boxStart == '\0') {
+        EXPECT_TRUE(sandbox.ui->boxes.empty());
+    } else {
+        ASSERT_EQ(sandbox.ui->boxes.size(), 1u);
+        EXPECT_EQ(sandbox.ui->boxes[0].kind, row.boxKind);
+        EXPECT_TRUE(sandbox.ui->boxes[0].text.startsWith(QString::fromUtf8(row.boxStart)))
+            << sandbox.ui->boxes[0].text.toStdString();
+    }
+}
+
+const QByteArray kDamaged = [] {
+    QByteArray package = PackageBytes({{"", "G.eep", ImageBytes("QXAT1 ", 900)},
+                                       {"", "H.eep", ImageBytes("QXAS1 ", 900)}});
+    package[package.size() - 20] = static_cast<char>(package[package.size() - 20] ^ 0x55);
+    return package;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadCurrentFile,
+    ::testing::Values(
+        LoadCase{"SixByteSignatureOnly", "six.eep", "QXAT1 ", "six.eep", "ZUN TV", "Size=6 Bytes",
+                 MessageKind::Information, ""},
+        LoadCase{"SecondTvSignature", "z.eep", ImageBytes("QXZT1 ", 50), "z.eep", "ZUN TV", "Size=50 Bytes",
+                 MessageKind::Information, ""},
+        LoadCase{"FiveBytes", "five.eep", "QXAT1", "", "...", "", MessageKind::Information,
+                 "Niewłaściwy format pliku"},
+        LoadCase{"Empty", "empty.eep", "", "", "...", "", MessageKind::Information,
+                 "Niewłaściwy format pliku"},
+        LoadCase{"LowerCaseSignature", "lower.eep", ImageBytes("qxat1 ", 64), "", "...", "",
+                 MessageKind::Information, "Niewłaściwy format pliku"},
+        LoadCase{"NoBlank", "noblank.eep", ImageBytes("QXAT1X", 64), "", "...", "",
+                 MessageKind::Information, "Niewłaściwy format pliku"},
+        // An upper-case extension is no package: its first record is read like a signature.
+        LoadCase{"UpperCasePackageExtension", "UP.EEZ", PackageBytes({{"", "U.eep", ImageBytes("QXAT1 ")}}),
+                 "", "...", "", MessageKind::Information, "Niewłaściwy format pliku"},
+        LoadCase{"PackageOfDocumentsOnly", "docs.eez", PackageBytes({{"", "docs.pdf", "%PDF-1.4"}}), "",
+                 "...", "", MessageKind::Error, "Cannot open file \"\""},
+        LoadCase{"DamagedPackage", "bad.eez", kDamaged, "", "...", "", MessageKind::Error,
+                 "zlib returned: "},
+        LoadCase{"ImagesInStoredSubFolders", "sub.eez",
+                 PackageBytes({{"tv\\", "T.eep", ImageBytes("QXAT1 ", 10)},
+                               {"sat\\v2\\", "S.eep", ImageBytes("QXAS2 ", 20)}}),
+                 "sat/v2/S.eep", "ZUN SAT v.2", "Size=20 Bytes", MessageKind::Information, ""}),
+    [](const ::testing::TestParamInfo<LoadCase>& row) { return std::string(row.param.title); });
+
+TEST(LoadCurrentFileEnds, EarlyEndsClearTheCurrentFileSoNoOldImageIsWritten)
+{
+    WindowSandbox sandbox;
+    sandbox.WriteFile(QStringLiteral("good.eep"), ImageBytes("QXAT1 ", 128));
+    const QString bad = sandbox.WriteFile(QStringLiteral("bad.eez"), kDamaged);
+    const QString folder = sandbox.Path(QStringLiteral("folder.eep"));
+    QDir().mkpath(folder);
+    sandbox.Start();
+    for (const QString& failing : {bad, folder}) {
+        sandbox.ui->fileAnswers = {sandbox.Path(QStringLiteral("good.eep")), failing};
+        sandbox.Main().Controls().mOpenFile->trigger();
+        ASSERT_FALSE(sandbox.Main().CurrentFileName().isEmpty());
+        sandbox.Main().Controls().mOpenFile->trigger();
+        EXPECT_TRUE(sandbox.Main().CurrentFileName().isEmpty()) << failing.toStdString();
+        EXPECT_EQ(sandbox.Main().Controls().rcName->text(), QStringLiteral("..."));
+        EXPECT_EQ(sandbox.ui->boxes.back().kind, MessageKind::Error);
+    }
+    // The damaged package's sound record was unpacked before the damage was met.
+    EXPECT_TRUE(QFile::exists(sandbox.Path(QStringLiteral("G.eep"))));
+    sandbox.ui->boxes.clear();
+    sandbox.Main().Controls().mUpdate->trigger();
+    ASSERT_EQ(sandbox.ui->boxes.size(), 1u);
+    EXPECT_EQ(sandbox.ui->boxes[0].text, QStringLiteral("Brak pliku: "));
+    EXPECT_TRUE(sandbox.programmer.openedNames.empty());
+}
+
+TEST(LoadCurrentFileEnds, LoadingAPackageTwiceOverwritesWithoutAsking)
+{
+    WindowSandbox sandbox;
+    sandbox.WriteFile(QStringLiteral("R.eez"), PackageBytes({{"", "R.eep", ImageBytes("QXAT1 ", 40)}}));
+    sandbox.WriteFile(QStringLiteral("R.eep"), "stale");
+    sandbox.Start();
+    for (int i = 0; i < 2; ++i) {
+        WindowSandbox::ClickFile(*sandbox.Main().Controls().lbFile, QStringLiteral("R.eez"));
+        EXPECT_EQ(QFile(sandbox.Path(QStringLiteral("R.eep"))).size(), 40);
+    }
+    EXPECT_TRUE(sandbox.ui->boxes.empty());
+}
+
+}  // namespace
+}  // namespace zun::test

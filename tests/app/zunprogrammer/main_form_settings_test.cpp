@@ -1,0 +1,188 @@
+// Start-up, the port setting, the language and the title: what the user sees of them from
+// one start to the next.
+#include "window_sandbox.h"
+
+#include "konf_form.h"
+#include "widgets/file_list_box.h"
+
+#include "zun/localisation/file_version.h"
+#include "zun/localisation/ini_file.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace zun::test {
+namespace {
+
+TEST(PortSetting, ComValueSelectsThePortBoxItem)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"1", "USB"}, {"2", "COM1"}, {"3", "COM2"}, {"5", "COM4"},
+        {"0", "USB"}, {"6", "USB"}, {"-1", "USB"}, {"nine", "USB"}, {nullptr, "USB"}};
+    for (const auto& [value, port] : rows) {
+        QByteArray settings = "[Language]\r\nLang=@LANG@English.lng\r\n";
+        if (value != nullptr) {
+            settings += QByteArray("[Config]\r\nCOM=") + value + "\r\n";
+        }
+        WindowSandbox sandbox(settings);
+        sandbox.Start();
+        EXPECT_EQ(sandbox.Main().Controls().cbCom->currentText(), QLatin1String(port)) << (value ? value : "none");
+        EXPECT_EQ(sandbox.Main().Engine().PortName(), port);
+    }
+}
+
+TEST(PortSetting, ChosenPortIsWrittenOnCloseAndSelectedAtTheNextStart)
+{
+    WindowSandbox sandbox;
+    sandbox.Start();
+    QComboBox& box = *sandbox.Main().Controls().cbCom;
+    box.setCurrentIndex(3);
+    emit box.activated(3);
+    EXPECT_EQ(sandbox.Main().Engine().PortName(), "COM3");
+    // The setting is written when the window goes, not on the change.
+    EXPECT_EQ(IniFile(sandbox.SettingsPath()).ReadInteger("Config", "COM", 0), 2);
+    sandbox.Stop();
+    EXPECT_EQ(IniFile(sandbox.SettingsPath()).ReadInteger("Config", "COM", 0), 4);
+    sandbox.Start();
+    EXPECT_EQ(sandbox.Main().Controls().cbCom->currentText(), QStringLiteral("COM3"));
+    EXPECT_EQ(sandbox.Main().Engine().PortName(), "COM3");
+}
+
+TEST(Language, FirstRunAsksEachTranslatedWindowOnceAndStillStarts)
+{
+    WindowSandbox sandbox(QByteArray{});  // no settings file
+    sandbox.Start();
+    // The main window, the language dialog and the about window ask during start-up.
+    EXPECT_EQ(sandbox.lang.chooser->askedFolders.size(), 3);
+    EXPECT_TRUE(sandbox.Main().isVisible());
+    EXPECT_TRUE(sandbox.Windows().HasStartupKonfForm());
+    EXPECT_TRUE(sandbox.Windows().HasStartupAboutBox());
+    EXPECT_TRUE(sandbox.Windows().HasStartupHelpForm());
+    // The first paint applies "english" by name and records it.
+    sandbox.Main().repaint();
+    EXPECT_EQ(sandbox.Main().Controls().bUpdate->text(), QStringLiteral("&Update"));
+    // Recorded by name; the file's own name for itself ("English") is what later paints use.
+    const QString recorded = QFile::decodeName(IniFile(sandbox.SettingsPath()).ReadString("Language", "Lang", {}));
+    EXPECT_EQ(recorded.compare(sandbox.lang.LangFolder() + QStringLiteral("english.lng"), Qt::CaseInsensitive), 0)
+        << recorded.toStdString();
+}
+
+TEST(Language, DialogChoiceReachesTheMainWindowAtOnceAndTheTitleCarriesTheVersionOnce)
+{
+    WindowSandbox sandbox;
+    sandbox.Start();
+    app::TMainForm& main = sandbox.Main();
+    const QString version = FileVersionString();
+    ASSERT_EQ(version, QStringLiteral("1.0.0.7"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("ZUN Programmer - [1.0.0.7]"));
+    EXPECT_EQ(main.Controls().bUpdate->text(), QStringLiteral("Aktualiz&uj"));
+
+    QStringList listed;
+    sandbox.ui->onModal = [&](QDialog& dialog) {
+        auto& konf = static_cast<app::TKonfForm&>(dialog);
+        QComboBox* box = konf.LanguageBox();
+        for (int i = 0; i < box->count(); ++i) {
+            listed.append(box->itemText(i));
+        }
+        EXPECT_EQ(box->currentText(), QStringLiteral("Polski"));
+        const int english = box->findText(QStringLiteral("English"));
+        box->setCurrentIndex(english);
+        emit box->activated(english);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Configuration"));
+        EXPECT_EQ(box->currentText(), QStringLiteral("English"));
+    };
+    main.Controls().mmLanguage->trigger();
+    EXPECT_EQ(sandbox.ui->modalWindows, QStringList{QStringLiteral("KonfForm")});
+    EXPECT_EQ(listed, (QStringList{"English", "Polski"}));
+    EXPECT_FALSE(sandbox.Windows().HasStartupKonfForm());
+    EXPECT_EQ(main.Controls().bUpdate->text(), QStringLiteral("&Update"));
+    EXPECT_EQ(main.Controls().PageCom->tabText(0), QStringLiteral("Update"));
+    EXPECT_EQ(main.Controls().mmLanguage->text(), QStringLiteral("Language"));
+    EXPECT_TRUE(IniFile(sandbox.SettingsPath()).ReadString("Language", "Lang", {}).endsWith("English.lng"));
+    for (int i = 0; i < 25; ++i) {
+        main.repaint();
+    }
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("ZUN Programmer - [1.0.0.7]"));
+}
+
+TEST(Language, TitleWithoutATranslatedCaptionStaysBuiltInOverRepaints)
+{
+    WindowSandbox sandbox;
+    QByteArray polish = LangSandbox::ReadFile(sandbox.lang.LangFolder() + "Polski.lng");
+    polish.replace("MainForm.Caption=", "MainForm.Unused=");
+    sandbox.lang.WriteLanguageFile(QStringLiteral("Polski.lng"), polish);
+    sandbox.Start();
+    for (int i = 0; i < 10; ++i) {
+        sandbox.Main().repaint();
+    }
+    EXPECT_EQ(sandbox.Main().windowTitle(), QStringLiteral("ZUN Programmer - [1.0.0.7]"));
+}
+
+TEST(AboutWindow, ShowsTheTranslatedVersionPrefixAndIsFreshEachTime)
+{
+    WindowSandbox sandbox;
+    QByteArray settings = sandbox.Settings();
+    settings.replace("Polski.lng", "English.lng");
+    sandbox.lang.WriteFile(sandbox.SettingsPath(), settings);
+    sandbox.Start();
+    QStringList versions;
+    QList<QDialog*> shown;
+    sandbox.ui->onModal = [&](QDialog& dialog) {
+        versions.append(dialog.findChild<QLabel*>(QStringLiteral("Version"))->text());
+        shown.append(&dialog);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About ZUN Programmer"));
+    };
+    EXPECT_TRUE(sandbox.Windows().HasStartupAboutBox());
+    sandbox.Main().Controls().mAbout->trigger();
+    EXPECT_FALSE(sandbox.Windows().HasStartupAboutBox());
+    sandbox.Main().Controls().mAbout->trigger();
+    EXPECT_EQ(versions, (QStringList{"Version: 1.0.0.7", "Version: 1.0.0.7"}));
+    EXPECT_EQ(sandbox.ui->modalWindows, (QStringList{"AboutBox", "AboutBox"}));
+}
+
+TEST(HelpWindow, ShowsPolishTextsWhateverTheLanguage)
+{
+    WindowSandbox sandbox;
+    QByteArray settings = sandbox.Settings();
+    settings.replace("Polski.lng", "English.lng");
+    sandbox.lang.WriteFile(sandbox.SettingsPath(), settings);
+    sandbox.Start();
+    QString title, version, usage;
+    sandbox.ui->onModal = [&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        version = dialog.findChild<QLabel*>(QStringLiteral("Version1"))->text();
+        usage = dialog.findChild<QLabel*>(QStringLiteral("JvMarkupLabel1"))->text();
+    };
+    sandbox.Main().Controls().mHelp->trigger();
+    EXPECT_EQ(title, QStringLiteral("Pomoc ZUN Programmer"));
+    EXPECT_EQ(version, QStringLiteral("Wersja: 1.0.0.7"));
+    EXPECT_TRUE(usage.contains(QStringLiteral("Składnia i opis funkcji wsadowych programu:")));
+}
+
+TEST(StartUp, NormalModeHidesTheCompressionTabAndPreparesTheBrowser)
+{
+    WindowSandbox sandbox;
+    sandbox.Start();
+    const app::MainFormControls& controls = sandbox.Main().Controls();
+    EXPECT_FALSE(controls.PageCom->isTabVisible(1));
+    EXPECT_FALSE(controls.mHelp->isVisible());
+    EXPECT_FALSE(controls.N2->isVisible());
+    EXPECT_EQ(controls.lbFile->Mask(), QStringLiteral("*.eez"));
+    EXPECT_EQ(controls.lbFile->Directory(), sandbox.Folder());
+    EXPECT_EQ(controls.edSrcFolder->text(), sandbox.Folder());
+    EXPECT_EQ(controls.edDestFolder->text(), sandbox.Folder());
+    EXPECT_FALSE(controls.btnCompress->isEnabled());
+    EXPECT_FALSE(controls.btnUnCompress->isEnabled());
+    EXPECT_EQ(sandbox.Main().size().width(), 368);
+    EXPECT_TRUE(sandbox.Main().CurrentFileName().isEmpty());
+}
+
+}  // namespace
+}  // namespace zun::test
