@@ -11,8 +11,8 @@ mkdir -p "$build" "$here/corpus"
 bash "$repo/scripts/install-deps.sh" fuzz
 
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I "$repo/archive/include" -I "$repo/archive/src" \
-  "$here/package_reader_fuzzer.cpp" "$repo"/archive/src/*.cpp \
+  -I "$repo/archive/include" -I "$repo/archive/src" -I "$repo/codepage/include" \
+  "$here/package_reader_fuzzer.cpp" "$repo"/archive/src/*.cpp "$repo"/codepage/src/*.cpp \
   -lz -o "$build/package_reader_fuzzer"
 
 # Unpacking writes files; a memory file system keeps that from dominating the run.

@@ -46,6 +46,7 @@ private:
 PackageUnpacker::PackageUnpacker(TJvZlibMultiple& archiver, std::string folder, bool overwrite, bool useStoredPaths)
     : archiver_(archiver),
       folder_(std::move(folder)),
+      target_(folder_),
       overwrite_(overwrite),
       useStoredPaths_(useStoredPaths),
       codePage_(archiver.CodePage)
@@ -68,14 +69,15 @@ void PackageUnpacker::Run(ByteStream& package)
             throw ArchiveError::UnableToCreateDirectory();
         // Records of one folder usually follow each other; the folder is made once for them. A
         // folder that cannot be made is reported when the file inside it cannot be created.
-        if (folder != lastFolder_ && fs::ForceDirectories(folder))
+        if (folder != lastFolder_ && target_.ForceDirectories(path->folder))
             lastFolder_ = folder;
-        UnpackRecord(folder_ + (useStoredPaths_ ? path->folder : std::string()) + path->name, header);
+        UnpackRecord((useStoredPaths_ ? path->folder : std::string()) + path->name, header);
     }
 }
 
-void PackageUnpacker::UnpackRecord(const std::string& targetPath, const package_format::RecordHeader& header)
+void PackageUnpacker::UnpackRecord(const std::string& relativePath, const package_format::RecordHeader& header)
 {
+    const std::string targetPath = folder_ + relativePath;
     if (path_text::HasExtension(targetPath, path_text::kImageExtension))
         archiver_.ResultFileName = targetPath;
     if (!overwrite_ && fs::FileExists(targetPath))
@@ -87,7 +89,7 @@ void PackageUnpacker::UnpackRecord(const std::string& targetPath, const package_
     // stream has ended correctly; a failing record leaves a former file of that name as it was.
     std::optional<PendingFile> file;
     if (WriteFile)
-        file.emplace(targetPath);
+        file.emplace(target_, relativePath);
     RecordOutput output(archiver_, file ? &*file : nullptr, header.uncompressedSize);
     const std::uint64_t total = inflater_.Inflate(block_.data(), block_.size(), output);
     if (archiver_.OnDecompressedFile)

@@ -7,6 +7,7 @@
 #include "zun/archive/code_page.h"
 #include "zun/archive/jv_zlib_multiple.h"
 #include "zun/archive/package_format.h"
+#include "zun/archive/target_folder.h"
 
 namespace zun {
 
@@ -20,10 +21,12 @@ public:
     void Run(ByteStream& package);
 
 private:
-    void UnpackRecord(const std::string& targetPath, const package_format::RecordHeader& header);
+    // relativePath: where the record goes below the target folder.
+    void UnpackRecord(const std::string& relativePath, const package_format::RecordHeader& header);
 
     TJvZlibMultiple& archiver_;
     std::string folder_;
+    fs::TargetFolder target_;
     bool overwrite_;
     bool useStoredPaths_;
     CodePageConverter codePage_;

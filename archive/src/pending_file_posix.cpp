@@ -9,6 +9,7 @@
 #include "zun/archive/archive_error.h"
 #include "zun/archive/file_system.h"
 #include "zun/archive/pending_file.h"
+#include "zun/archive/target_folder.h"
 
 namespace zun {
 
@@ -29,22 +30,45 @@ std::string TemporaryName(const std::string& folderPrefix)
 
 }  // namespace
 
-PendingFile::PendingFile(std::string targetPath) : target_(std::move(targetPath))
+PendingFile::PendingFile(std::string targetPath)
+    : target_(std::move(targetPath)), folder_(AT_FDCWD), leaf_(target_)
+{
+    Create(true);
+}
+
+PendingFile::PendingFile(fs::TargetFolder& target, const std::string& relativePath)
+    : target_(target.Path() + relativePath), folder_(target.OpenFolderOf(relativePath))
+{
+    if (folder_ < 0)
+        Fail(errno);
+    const auto slash = relativePath.rfind(fs::kPathDelimiter);
+    leaf_ = slash == std::string::npos ? relativePath : relativePath.substr(slash + 1);
+    try {
+        Create(false);
+    } catch (...) {
+        ::close(folder_);
+        throw;
+    }
+}
+
+void PendingFile::Create(bool followLink)
 {
     struct stat former {};
-    const bool replacing = ::stat(target_.c_str(), &former) == 0;
+    const bool found = ::fstatat(folder_, leaf_.c_str(), &former, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+    // A link in the file's place is an entry of the folder like any other: the rename replaces it.
+    const bool replacing = found && !S_ISLNK(former.st_mode);
     if (replacing) {
         // The rename would replace a read-only file without asking; writing it in place would
         // be refused, and so is replacing it.
         if (S_ISDIR(former.st_mode))
             Fail(EISDIR);
-        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+        if (::faccessat(folder_, leaf_.c_str(), W_OK, AT_EACCESS) != 0)
             Fail(errno);
     }
-    const std::string folderPrefix = FolderPrefixOf(target_);
+    const std::string folderPrefix = FolderPrefixOf(leaf_);
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = TemporaryName(folderPrefix);
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd_ = ::openat(folder_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
             temporary_.clear();
             Fail(errno);
@@ -61,7 +85,9 @@ PendingFile::~PendingFile()
     if (fd_ >= 0)
         ::close(fd_);
     if (!temporary_.empty())
-        ::unlink(temporary_.c_str());
+        ::unlinkat(folder_, temporary_.c_str(), 0);
+    if (folder_ >= 0)
+        ::close(folder_);
 }
 
 void PendingFile::Write(const void* data, std::size_t count)
@@ -87,7 +113,7 @@ void PendingFile::Commit()
     fd_ = -1;
     if (::close(fd) != 0)
         Fail(errno);
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+    if (::renameat(folder_, temporary_.c_str(), folder_, leaf_.c_str()) != 0)
         Fail(errno);
     temporary_.clear();
 }

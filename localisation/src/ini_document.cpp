@@ -69,15 +69,18 @@ IniDocument IniDocument::Parse(const QByteArray& bytes)
         document.FHadUtf8Bom = true;
         text.remove(0, kUtf8Bom.size());
     }
-    document.FEndsWithNewline = text.endsWith('\n');
-    if (document.FEndsWithNewline) {
-        text.chop(1);
-    }
-    if (text.isEmpty() && !document.FEndsWithNewline) {
-        return document;
-    }
-    for (const QByteArray& raw : text.split('\n')) {
-        document.FLines.push_back(ParseLine(raw));
+    // As the Windows functions read them: CR LF, LF and CR alone each end a line.
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') {
+            ++end;
+        }
+        Line line = ParseLine(text.mid(start, end - start));
+        const qsizetype endLength = text.mid(end, 2) == "\r\n" ? 2 : (end < text.size() ? 1 : 0);
+        line.end = text.mid(end, endLength);
+        document.FLines.push_back(std::move(line));
+        start = end + endLength;
     }
     return document;
 }
@@ -106,6 +109,13 @@ IniDocument::Line IniDocument::ParseLine(const QByteArray& raw)
         line.name = trimmed.left(equals).trimmed();
         line.value = trimmed.mid(equals + 1).trimmed();
     }
+    return line;
+}
+
+IniDocument::Line IniDocument::NewLine(const QByteArray& raw, const QByteArray& end)
+{
+    Line line = ParseLine(raw);
+    line.end = end;
     return line;
 }
 
@@ -206,9 +216,9 @@ QList<QByteArray> IniDocument::SectionLines(const QByteArray& section) const
     return lines;
 }
 
-bool IniDocument::UsesCrLf() const
+QByteArray IniDocument::LineEnd() const
 {
-    return !FLines.empty() && FLines.front().raw.endsWith('\r');
+    return FLines.empty() || FLines.front().end.isEmpty() ? QByteArray("\n") : FLines.front().end;
 }
 
 std::optional<QByteArray> IniDocument::WithValue(const QByteArray& section, const QByteArray& key,
@@ -222,13 +232,10 @@ std::optional<QByteArray> IniDocument::WithValue(const QByteArray& section, cons
         return std::nullopt;
     }
     IniDocument result = *this;
-    const QByteArray carriageReturn = UsesCrLf() ? "\r" : "";
-    if (!result.FLines.empty() && !result.FEndsWithNewline) {
+    const QByteArray lineEnd = LineEnd();
+    if (!result.FLines.empty() && result.FLines.back().end.isEmpty()) {
         // Lines may be added after the last one, so it gets its line end now.
-        if (!result.FLines.back().raw.endsWith('\r')) {
-            result.FLines.back().raw.append(carriageReturn);
-        }
-        result.FEndsWithNewline = true;
+        result.FLines.back().end = lineEnd;
     }
     const QByteArray entryText = keyName + '=' + ForWriting(value);
     const int header = FindSection(sectionName);
@@ -238,37 +245,29 @@ std::optional<QByteArray> IniDocument::WithValue(const QByteArray& section, cons
         for (int i = header + 1; i < end; ++i) {
             Line& line = result.FLines[static_cast<std::size_t>(i)];
             if (line.kind == LineKind::Entry && SameName(line.name, keyName)) {
-                const QByteArray ending = line.raw.endsWith('\r') ? "\r" : "";
-                line.raw = line.name + '=' + ForWriting(value) + ending;
+                line.raw = line.name + '=' + ForWriting(value);
                 return result.Serialized();
             }
             if (!line.raw.trimmed().isEmpty()) {
                 insertAt = i + 1;
             }
         }
-        result.FLines.insert(result.FLines.begin() + insertAt, ParseLine(entryText + carriageReturn));
+        result.FLines.insert(result.FLines.begin() + insertAt, NewLine(entryText, lineEnd));
         return result.Serialized();
     }
     if (!result.FLines.empty() && !result.FLines.back().raw.trimmed().isEmpty()) {
-        result.FLines.push_back(ParseLine(carriageReturn));
+        result.FLines.push_back(NewLine(QByteArray(), lineEnd));
     }
-    result.FLines.push_back(ParseLine('[' + sectionName + ']' + carriageReturn));
-    result.FLines.push_back(ParseLine(entryText + carriageReturn));
-    result.FEndsWithNewline = true;  // a new file gets its last line end too
+    result.FLines.push_back(NewLine('[' + sectionName + ']', lineEnd));
+    result.FLines.push_back(NewLine(entryText, lineEnd));  // a new file gets its last line end too
     return result.Serialized();
 }
 
 QByteArray IniDocument::Serialized() const
 {
     QByteArray bytes = FHadUtf8Bom ? kUtf8Bom : QByteArray();
-    for (std::size_t i = 0; i < FLines.size(); ++i) {
-        if (i > 0) {
-            bytes.append('\n');
-        }
-        bytes.append(FLines[i].raw);
-    }
-    if (FEndsWithNewline) {
-        bytes.append('\n');
+    for (const Line& line : FLines) {
+        bytes.append(line.raw).append(line.end);
     }
     return bytes;
 }

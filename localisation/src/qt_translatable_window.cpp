@@ -1,5 +1,6 @@
 #include "zun/localisation/qt_translatable_window.h"
 
+#include "font_size.h"
 #include "qt_text_properties.h"
 
 #include <QComboBox>
@@ -118,6 +119,7 @@ void QtTranslatableWindow::SetFontName(const QString& face)
 
 void QtTranslatableWindow::SetFontSize(int size)
 {
+    size = SaneFontSize(size);  // also makes -size below a whole number
     if (size == 0) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "zun/localisation/te_language.h"
 
+#include "font_size.h"
 #include "language_error_log.h"
 #include "language_file_reader.h"
 #include "zun/localisation/ini_file.h"
@@ -147,7 +148,7 @@ void TELanguage::ApplyLanguageAndFont(TranslatableWindow& window, const Language
     FLanguage = file.ReadString("Language", "Lang", CurrentLanguage);
     FAbbr = file.ReadString("Language", "Abbr", CurrentAbbr);
     window.SetFontName(file.ReadString("Font", "Name", QStringLiteral("MS Sans Serif")));
-    window.SetFontSize(WholeNumber(file.ReadString("Font", "Size", QStringLiteral("8"))));
+    window.SetFontSize(SaneFontSize(WholeNumber(file.ReadString("Font", "Size", QStringLiteral("8")))));
     FCharset = file.Charset();
     window.SetFontCharset(FontCharset(FCharset));
     CurrentLanguage = FLanguage;

@@ -2,6 +2,7 @@
 // in 1024-byte takes, and names in the package's code page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -158,6 +159,51 @@ TEST(RecordWriter, SubfoldersAreNotEnteredWithoutRecursive)
 
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].storedName, "top.eep");
+}
+
+// The records of a recursive packing follow a depth-first walk in the system's enumeration
+// order: a sub-folder's records come where the sub-folder is listed, between the files around it.
+// The sub-folder is made to stand between two files, so files-first or folders-last would show.
+std::vector<std::string> DepthFirstOrder(const std::string& root, const std::string& relative)
+{
+    std::vector<std::string> order;
+    for (const auto& name : EnumerationOrder(root + "/" + relative)) {
+        if (std::filesystem::is_directory(root + "/" + relative + name)) {
+            const auto inner = DepthFirstOrder(root, relative + name + "/");
+            order.insert(order.end(), inner.begin(), inner.end());
+        } else {
+            order.push_back(relative + name);
+        }
+    }
+    return order;
+}
+
+TEST(RecordWriter, RecursivePackingEntersEachSubfolderWhereItIsListed)
+{
+    TempFolder folder;
+    WriteFile(folder / "sub/inner1.eep", "i");
+    WriteFile(folder / "sub/deeper/inner2.pdf", "d");
+    WriteFile(folder / "sub/inner3.eep", "j");
+    // Files are added until the enumeration lists the sub-folder between two of them.
+    auto listedBetweenFiles = [&] {
+        const auto names = EnumerationOrder(folder.Path());
+        const auto sub = std::find(names.begin(), names.end(), "sub");
+        return sub != names.begin() && sub + 1 != names.end();
+    };
+    for (int i = 0; i < 2 || (i < 64 && !listedBetweenFiles()); ++i)
+        WriteFile(folder / ("top" + std::to_string(i) + ".eep"), "t");
+    ASSERT_TRUE(listedBetweenFiles());
+    TJvZlibMultiple archiver;
+
+    const auto records = ParsePackage(PackToString(archiver, folder.Path(), true));
+
+    std::vector<std::string> packed;
+    for (const auto& record : records) {
+        std::string path = record.storedFolder + record.storedName;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        packed.push_back(path);
+    }
+    EXPECT_EQ(packed, DepthFirstOrder(folder.Path(), ""));
 }
 
 // A link to a folder can form a loop, and a pipe or device may never end; none of them is packed,

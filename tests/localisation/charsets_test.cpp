@@ -83,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{1251, "\xCE\xE1\xED\xEE\xE2\xE8\xF2\xFC", "Обновить"},
         DecodeCase{1252, "Caf\xE9 \x80", "Café €"},
         DecodeCase{1253, "\xC5\xEB\xEB\xE7\xED\xE9\xEA\xDC", "Ελληνικά"},
+        // converters that hold a letter back until they know no combining mark follows
+        DecodeCase{1255, "\xF9\xEC\xE5\xED", "שלום"},
+        DecodeCase{1258, "Ti\xEA\xECng Vi\xEA\xF2t", "Tiếng Việt"},
+        DecodeCase{1258, "Vi\xEA\xF2", "Việ"},
         DecodeCase{kUtf8CodePage, "J\xC4\x99zyk", "Język"},
         // bytes a code page leaves undefined become U+FFFD, the rest is kept
         DecodeCase{1252, "a\x81z", "a\xEF\xBF\xBDz"},

@@ -100,6 +100,55 @@ TEST(IniDocument, RemovesAUtf8ByteOrderMark)
     EXPECT_EQ(document.ReadString("Font", "CharSet", ""), "X");
 }
 
+// The Windows functions read a file line by line whatever ends its lines: CR, LF or CR LF.
+struct LineEndCase {
+    const char* name;
+    QByteArray end;
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class IniLineEnds : public testing::TestWithParam<LineEndCase> {};
+
+TEST_P(IniLineEnds, EachEndsALine)
+{
+    const QByteArray e = GetParam().end;
+    const IniDocument document = IniDocument::Parse("[Language]" + e + "Lang=Polski" + e + e + "[Font]" + e
+                                                    + "CharSet=EASTEUROPE_CHARSET" + e + "Size=8");
+    EXPECT_EQ(document.ReadString("Language", "Lang", "?"), "Polski");
+    EXPECT_EQ(document.ReadString("Font", "CharSet", "?"), "EASTEUROPE_CHARSET");
+    EXPECT_EQ(document.ReadString("Font", "Size", "?"), "8");
+    EXPECT_EQ(document.SectionLines("Font"),
+              (QList<QByteArray>{"CharSet=EASTEUROPE_CHARSET", "Size=8"}));
+}
+
+TEST_P(IniLineEnds, WrittenLinesFollowTheFilesOwnEnds)
+{
+    const QByteArray e = GetParam().end;
+    const IniDocument document = IniDocument::Parse("[S]" + e + "a=1" + e + "[T]" + e + "x=y");
+    EXPECT_EQ(document.WithValue("S", "a", "2"), "[S]" + e + "a=2" + e + "[T]" + e + "x=y" + e);
+    EXPECT_EQ(document.WithValue("S", "b", "2"), "[S]" + e + "a=1" + e + "b=2" + e + "[T]" + e + "x=y" + e);
+    EXPECT_EQ(document.WithValue("U", "k", "v"),
+              "[S]" + e + "a=1" + e + "[T]" + e + "x=y" + e + e + "[U]" + e + "k=v" + e);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, IniLineEnds,
+                         testing::Values(LineEndCase{"Cr", "\r"}, LineEndCase{"Lf", "\n"},
+                                         LineEndCase{"CrLf", "\r\n"}),
+                         [](const testing::TestParamInfo<LineEndCase>& row) { return std::string(row.param.name); });
+
+TEST(IniDocument, MixedLineEndsAreEachKept)
+{
+    const IniDocument document = IniDocument::Parse("[S]\ra=1\r\nb=2\n\n\rc=3\r\r\n");
+    EXPECT_EQ(document.ReadString("S", "a", "?"), "1");
+    EXPECT_EQ(document.ReadString("S", "b", "?"), "2");
+    EXPECT_EQ(document.ReadString("S", "c", "?"), "3");
+    EXPECT_EQ(document.WithValue("S", "b", "x"), "[S]\ra=1\r\nb=x\n\n\rc=3\r\r\n");
+}
+
 struct WriteCase {
     const char* name;
     QByteArray before;

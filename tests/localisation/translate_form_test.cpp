@@ -173,6 +173,47 @@ TEST_F(TranslateForm, AMissingFileResetsTheFontAndKeepsEverythingElse)
     EXPECT_TRUE(sandbox.errors->messages.isEmpty());
 }
 
+// [Font] Size: positive in points, negative in pixels, held to at most 200 either way, so the
+// smallest whole number neither overflows when made a pixel height nor asks for a giant font.
+struct FontSizeCase {
+    const char* name;
+    const char* size;
+    int pointSize;  // -1: given in pixels
+    int pixelSize;  // -1: given in points
+};
+
+void PrintTo(const FontSizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FontSizes : public testing::TestWithParam<FontSizeCase> {};
+
+TEST_P(FontSizes, AreHeldToASaneRange)
+{
+    const FontSizeCase& c = GetParam();
+    LangSandbox sandbox;
+    const std::unique_ptr<TELanguage> lg = sandbox.MakeLanguage();
+    MainFormLike w;
+    lg->TranslateForm(w.form, sandbox.WriteLanguageFile(
+                                  QStringLiteral("Size.lng"),
+                                  LanguageFileBytes("ANSI_CHARSET", QByteArray("[Font]\r\nSize=") + c.size
+                                                                        + "\r\n[MainForm]\r\nMainForm.bUpdate.Caption=Go\r\n")));
+    EXPECT_EQ(w.window.font().pointSize(), c.pointSize);
+    EXPECT_EQ(w.window.font().pixelSize(), c.pixelSize);
+    EXPECT_EQ(w.bUpdate.text(), QStringLiteral("Go"));  // the rest of the file still applies
+    EXPECT_TRUE(sandbox.errors->messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FontSizes,
+    testing::Values(FontSizeCase{"Points", "12", 12, -1}, FontSizeCase{"Pixels", "-13", -1, 13},
+                    FontSizeCase{"LargestPoints", "200", 200, -1}, FontSizeCase{"LargestPixels", "-200", -1, 200},
+                    FontSizeCase{"TooManyPoints", "201", 200, -1}, FontSizeCase{"TooManyPixels", "-201", -1, 200},
+                    FontSizeCase{"LargestInt", "2147483647", 200, -1},
+                    FontSizeCase{"SmallestInt", "-2147483648", -1, 200}),
+    [](const testing::TestParamInfo<FontSizeCase>& row) { return std::string(row.param.name); });
+
 TEST_F(TranslateForm, AComponentWithoutAFontGetsItsFontCharsetProperty)
 {
     CharsetHolder holder(&w.window);

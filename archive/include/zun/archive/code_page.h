@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "zun/codepage/code_page_conversion.h"
+
 namespace zun {
 
 // Converts names between the host's UTF-8 and the single-byte code page a package stores
@@ -14,7 +16,6 @@ public:
     explicit CodePageConverter(std::string codePage);
     CodePageConverter(const CodePageConverter&) = delete;
     CodePageConverter& operator=(const CodePageConverter&) = delete;
-    ~CodePageConverter();
 
     // Empty when the text is not valid UTF-8 or holds a character the code page lacks.
     std::optional<std::string> ToCodePage(std::string_view utf8) const;
@@ -25,8 +26,8 @@ public:
 
 private:
     std::string codePage_;
-    void* toCodePage_;
-    void* fromCodePage_;
+    codepage::Conversion toCodePage_;
+    codepage::Conversion fromCodePage_;
 };
 
 }  // namespace zun

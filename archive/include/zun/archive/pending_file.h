@@ -5,6 +5,10 @@
 
 namespace zun {
 
+namespace fs {
+class TargetFolder;
+}
+
 // A file that is written under a temporary name beside its target and renamed over the target
 // only when it is complete. Until Commit the target keeps its former content, and a pending
 // file that is dropped without Commit removes its temporary file, so a failure never leaves a
@@ -14,6 +18,9 @@ public:
     // Raises "Cannot create file "<target>". <reason>" when the target cannot be written (a
     // folder of that name, a read-only file, a missing folder).
     explicit PendingFile(std::string targetPath);
+    // A file below an unpacking's target folder: the levels of relativePath are opened without
+    // following links, and a link standing in the file's own place is replaced, never followed.
+    PendingFile(fs::TargetFolder& target, const std::string& relativePath);
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile();
@@ -25,9 +32,12 @@ public:
     const std::string& TargetPath() const { return target_; }
 
 private:
+    void Create(bool followLink);
     [[noreturn]] void Fail(int error);
 
     std::string target_;
+    int folder_;        // the folder that holds the file: a descriptor, or the working folder's
+    std::string leaf_;  // the target as seen from folder_
     std::string temporary_;
     int fd_ = -1;
 };

@@ -47,21 +47,22 @@ public:
 private:
     enum class LineKind { Other, Section, Entry };
     struct Line {
-        QByteArray raw;  // the line as it stands in the file, without its '\n'
+        QByteArray raw;  // the line as it stands in the file, without its line end
+        QByteArray end;  // "\r\n", "\n" or "\r"; empty for a last line without one
         LineKind kind = LineKind::Other;
         QByteArray name;  // section name or key name, trimmed
         QByteArray value;  // entry value, trimmed
     };
 
     static Line ParseLine(const QByteArray& raw);
+    static Line NewLine(const QByteArray& raw, const QByteArray& end);
     int FindSection(const QByteArray& section) const;  // index of its header line, or -1
     int SectionEnd(int headerLine) const;  // index of the next header line, or the line count
-    bool UsesCrLf() const;  // new lines follow the file's own line ends
+    QByteArray LineEnd() const;  // new lines follow the file's own line ends
     QByteArray Serialized() const;
 
     std::vector<Line> FLines;
     bool FHadUtf8Bom = false;
-    bool FEndsWithNewline = false;
 };
 
 }  // namespace zun

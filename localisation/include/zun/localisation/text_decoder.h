@@ -1,9 +1,11 @@
 #pragma once
 
+#include "zun/codepage/code_page_conversion.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
+#include <optional>
 
 namespace zun {
 
@@ -13,20 +15,14 @@ namespace zun {
 class TextDecoder {
 public:
     explicit TextDecoder(int codePage);
-    ~TextDecoder();
-    TextDecoder(const TextDecoder&) = delete;
-    TextDecoder& operator=(const TextDecoder&) = delete;
-    TextDecoder(TextDecoder&&) noexcept;
-    TextDecoder& operator=(TextDecoder&&) noexcept;
 
     int CodePage() const { return FCodePage; }
     bool Usable() const;
     QString Decode(const QByteArray& bytes) const;
 
 private:
-    struct Converter;  // the platform's converter, chosen by the build
     int FCodePage;
-    std::unique_ptr<Converter> FConverter;
+    std::optional<codepage::Conversion> FConversion;  // none when the platform lacks the code page
 };
 
 // The name under which iconv knows a Windows code page ("CP1250", "UTF-8", ...).

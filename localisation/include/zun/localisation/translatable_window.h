@@ -43,7 +43,8 @@ public:
     virtual void SetHint(const QString& text) = 0;
 
     virtual void SetFontName(const QString& face) = 0;
-    // Windows font sizes: positive in points, negative in pixels, 0 means "leave as is".
+    // Windows font sizes: positive in points, negative in pixels, 0 means "leave as is". The
+    // language component passes only sizes within -200..200.
     virtual void SetFontSize(int size) = 0;
     virtual void SetFontCharset(int charset) = 0;
 
