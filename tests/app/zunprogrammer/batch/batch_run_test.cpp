@@ -2,6 +2,7 @@
 // folders: what the user sees (boxes, the close request), what lands on disk, the exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 

@@ -2,6 +2,7 @@
 // the exit status, the run without any window, and when that run is chosen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "archive_test_support.h"
