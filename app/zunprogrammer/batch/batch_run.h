@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch_command_line.h"
+#include "batch_exit_status.h"
+#include "batch_host.h"
+
+namespace zun::batch {
+
+struct BatchOutcome {
+    // The branch that ran.
+    BatchSwitch ran = BatchSwitch::None;
+    // For scripts: kExitSuccess, or one of the statuses of batch_exit_status.h. Interactive
+    // switches always succeed.
+    int exitStatus = kExitSuccess;
+    // True when the run posted a close request; false means the window goes on as usual (no
+    // batch switch, an interactive switch, or an error raised while packing or unpacking).
+    bool closeRequested = false;
+};
+
+// Runs what the command line asks for against the window (or a stand-in). workingFolder is the
+// folder that relative folders and names are taken in; empty means the process's own working
+// folder. Names the host shows keep the form they were given in.
+BatchOutcome RunBatch(const BatchRequest& request, BatchHost& host, const std::string& workingFolder = {});
+
+// ParseBatchCommandLine, then RunBatch: the last step of the main window's start-up.
+BatchOutcome RunBatchCommandLine(const std::vector<std::string>& args, const std::string& programFolder,
+                                 BatchHost& host, const std::string& workingFolder = {});
+
+}  // namespace zun::batch

@@ -1,0 +1,59 @@
+#include "headless_batch.h"
+
+#include <ostream>
+
+#include "batch_command_line.h"
+#include "batch_exit_status.h"
+#include "batch_run.h"
+#include "terminal_batch_host.h"
+
+namespace zun::batch {
+
+const std::string_view kTerminalUsage =
+    "usage: zunprogrammer [--no-window] /z|/d [SOURCE|. [PACKAGE|. [DESTINATION]]]\n"
+    "       zunprogrammer [--no-window] /u PACKAGE [DESTINATION]\n"
+    "       zunprogrammer /i      the window with the compression tab\n"
+    "       zunprogrammer /?      the help window, then the window\n"
+    "\n"
+    "  /z  pack the *.eep and *.pdf files of SOURCE (\".\" or missing: the program's folder) into\n"
+    "      PACKAGE (\".\" or missing: named after the first image, placed in DESTINATION,\n"
+    "      by default SOURCE)\n"
+    "  /d  as /z, with all subfolders of SOURCE\n"
+    "  /u  unpack PACKAGE (looked for in the program's folder first) into DESTINATION\n"
+    "      (by default the program's folder)\n"
+    "  --no-window  work without any window, messages on the terminal only\n"
+    "\n"
+    "Exit status: 0 done, 64 bad arguments, 65 damaged package, 66 missing input,\n"
+    "73 cannot create the output.\n";
+
+LaunchDecision DecideLaunch(const std::vector<std::string>& args, const DisplayEnvironment& environment)
+{
+    LaunchDecision decision;
+    if (!args.empty() && args.front() == kNoWindowOption) {
+        decision.headless = true;
+        decision.args.assign(args.begin() + 1, args.end());
+        return decision;
+    }
+    decision.args = args;
+    const BatchSwitch kind = ParseBatchCommandLine(args, {}).kind;
+    decision.headless = IsBatchWork(kind) && !DisplayAvailable(environment);
+    return decision;
+}
+
+int RunHeadlessBatch(const std::vector<std::string>& args, const std::string& programFolder, std::ostream& out,
+                     std::ostream& err, const std::string& workingFolder)
+{
+    const BatchRequest request = ParseBatchCommandLine(args, programFolder);
+    if (request.kind == BatchSwitch::Help) {
+        out << kTerminalUsage;
+        return kExitSuccess;
+    }
+    if (!IsBatchWork(request.kind)) {
+        err << "zunprogrammer: without a window only /z, /d and /u can run\n" << kTerminalUsage;
+        return kExitUsage;
+    }
+    TerminalBatchHost terminal(out, err);
+    return RunBatch(request, terminal, workingFolder).exitStatus;
+}
+
+}  // namespace zun::batch
