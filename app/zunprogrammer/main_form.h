@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch_host.h"
 #include "main_form_controls.h"
 #include "program_context.h"
 
@@ -9,7 +10,9 @@
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +47,7 @@ private:
 // main_form.cpp (start-up, paint, end), main_form_layout.cpp, main_form_port.cpp,
 // main_form_current_file.cpp, main_form_update.cpp, main_form_browser.cpp,
 // main_form_archiver.cpp, main_form_commands.cpp.
-class TMainForm final : public QMainWindow {
+class TMainForm final : public QMainWindow, private batch::BatchHost {
     Q_OBJECT
 
 public:
@@ -58,6 +61,8 @@ public:
     bool CycleRunning() const;
     // A batch switch did its work and asked the window to close.
     bool CloseRequested() const { return FCloseRequested; }
+    // The batch switch's outcome for scripts: 0, or the status of what failed.
+    int BatchExitStatus() const { return FBatchExitStatus; }
 
 signals:
     // A programming cycle ended and its result box was closed.
@@ -117,10 +122,36 @@ private:
 
     // Archiver event handlers (main_form_archiver.cpp).
     std::unique_ptr<TJvZlibMultiple> MakeArchiver();
-    void ShowCompressingFile(const std::string& fileName);
-    void ShowDecompressingFile(const std::string& fileName, bool& writeFile);
-    void ShowProgress(int position, int total);
+    void ShowCompressingFile(const std::string& fileName) override;
+    void ShowDecompressingFile(const std::string& fileName, bool& writeFile) override;
+    void ShowProgress(std::int32_t position, std::int32_t total) override;
     void ShowStatusFile(const QString& text);
+
+    // Compression tab (main_form_compression.cpp).
+    void edSrcFolderChange();
+    void edFilenameChange();
+    void edDestFolderChange();
+    void btnDestFolderClick();
+    void btnCompressClick();
+    void btnUnCompressClick();
+    void RunArchiveAction(const std::function<void(TJvZlibMultiple&)>& action);
+
+    // Command line (main_form_batch.cpp): the window as the batch run sees it.
+    void HandleCommandLine();
+    void SetSrcFolderText(const std::string& text) override;
+    std::string SrcFolderText() const override;
+    void SetFilenameText(const std::string& text) override;
+    std::string FilenameText() const override;
+    void SetDestFolderText(const std::string& text) override;
+    std::string DestFolderText() const override;
+    void SetBusyCursor(bool busy) override;
+    void SetStatusPanel1Text(const std::string& text) override;
+    void ResetProgressBar() override;
+    void ShowMessage(batch::MessageKind kind, const std::string& text) override;
+    void ShowPackerMessage(const std::string& text) override;
+    void RequestClose() override;
+    void ShowCompressionMode() override;
+    void ShowHelpWindow() override;
 
     // Commands (main_form_commands.cpp).
     void mmLanguageClick();
@@ -135,7 +166,8 @@ private:
     // The translated text of a key of the current language file, or the built-in text.
     TextLookup Translations() const;
     void SetOpenFilter(const QString& windowsFilter);
-    void HandleCommandLine();
+    // Asks the desktop to open a document or an address; tells the user when it cannot.
+    void OpenWithDesktop(const QUrl& target, const QString& shownName);
 
     ProgramContext& FContext;
     ProgramWindows& FWindows;
@@ -151,6 +183,7 @@ private:
     MainFormTranslation FTranslation;
     std::unique_ptr<HintShowHook> FHintHook;
     bool FCloseRequested = false;
+    int FBatchExitStatus = 0;
     bool FCloseAfterCycle = false;
 };
 

@@ -11,12 +11,19 @@
 
 namespace zun::app {
 
+// An archiver for one action, showing its work in this window. A packing raises no
+// unpacking events and the other way round, so every action can carry all three handlers.
 std::unique_ptr<TJvZlibMultiple> TMainForm::MakeArchiver()
 {
     auto archiver = std::make_unique<TJvZlibMultiple>();
-    archiver->ShowErrorMessage = [this](const std::string& text) {
-        ShowMessage(MessageKind::Error, QString::fromStdString(text));
+    archiver->OnProgress = [this](TJvZlibMultiple&, std::int32_t position, std::int32_t total) {
+        ShowProgress(position, total);
     };
+    archiver->OnCompressingFile = [this](TJvZlibMultiple&, const std::string& name) { ShowCompressingFile(name); };
+    archiver->OnDecompressingFile = [this](TJvZlibMultiple&, const std::string& name, bool& write) {
+        ShowDecompressingFile(name, write);
+    };
+    archiver->ShowErrorMessage = [this](const std::string& text) { ShowPackerMessage(text); };
     return archiver;
 }
 
@@ -38,7 +45,7 @@ void TMainForm::ShowDecompressingFile(const std::string& fileName, bool& /*write
     FControls.StatusBar->repaint();
 }
 
-void TMainForm::ShowProgress(int position, int total)
+void TMainForm::ShowProgress(std::int32_t position, std::int32_t total)
 {
     // An empty file reports a total of 0; a range of 0 ... 0 would make the bar a busy
     // indicator instead of an empty bar.

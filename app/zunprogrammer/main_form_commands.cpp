@@ -2,9 +2,14 @@
 // talking to the user.
 #include "main_form.h"
 
+#include "instruction_document.h"
 #include "program_windows.h"
+#include "search_address.h"
+
+#include "zun/localisation/ini_file.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace zun::app {
 
@@ -31,15 +36,50 @@ void TMainForm::mCloseClick()
     close();
 }
 
-void TMainForm::mOpenPdfClick() {}
+// The current image's instruction document in the desktop's viewer; printing is done there.
+void TMainForm::mOpenPdfClick()
+{
+    if (FFileName.isEmpty()) {
+        return;
+    }
+    const QString document = QString::fromStdString(batch::InstructionDocumentName(FFileName.toStdString()));
+    if (!QFileInfo::exists(document)) {
+        ShowMessage(MessageKind::Error,
+                    QString::fromStdString(batch::MissingInstructionMessage(document.toStdString())));
+        return;
+    }
+    OpenWithDesktop(QUrl::fromLocalFile(document), document);
+}
 
-void TMainForm::mPrintClick() {}
+void TMainForm::mPrintClick()
+{
+    mOpenPdfClick();
+}
 
-void TMainForm::mPrintSetupClick() {}
+void TMainForm::mPrintSetupClick()
+{
+    if (!FFileName.isEmpty()) {
+        FContext.ui->ShowPrinterSetup(this);
+    }
+}
 
-void TMainForm::mSearchClick() {}
+void TMainForm::mSearchClick()
+{
+    const IniFile settings(FContext.SettingsFile());
+    const QString base = QString::fromUtf8(
+        settings.ReadString(batch::kSearchAddressSection, batch::kSearchAddressKey, QByteArray()));
+    const QString address = batch::SearchAddress(batch::SearchBaseAddress(base), CurrentAbbr);
+    OpenWithDesktop(QUrl(address, QUrl::StrictMode), address);
+}
 
-void TMainForm::HandleCommandLine() {}
+void TMainForm::OpenWithDesktop(const QUrl& target, const QString& shownName)
+{
+    if (!target.isValid() || !FContext.ui->OpenWithDesktop(target)) {
+        ShowMessage(MessageKind::Error, QStringLiteral("Nie udało się otworzyć: ") + shownName
+                                            + QStringLiteral("\r\n\r\nSprawdź, czy w systemie jest program, "
+                                                             "który otwiera ten rodzaj dokumentu."));
+    }
+}
 
 void TMainForm::ShowMessage(MessageKind kind, const QString& text, const QString& detail)
 {

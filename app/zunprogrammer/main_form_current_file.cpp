@@ -105,12 +105,6 @@ bool TMainForm::UnpackCurrentPackage()
         std::unique_ptr<TJvZlibMultiple> archiver = MakeArchiver();
         ShowStatusFile(QString());
         FControls.ProgressBar->setValue(0);
-        archiver->OnProgress = [this](TJvZlibMultiple&, std::int32_t position, std::int32_t total) {
-            ShowProgress(position, total);
-        };
-        archiver->OnDecompressingFile = [this](TJvZlibMultiple&, const std::string& name, bool& write) {
-            ShowDecompressingFile(name, write);
-        };
         const QString folder = QFileInfo(FFileName).absolutePath();
         archiver->UnpackFile(FFileName.toStdString(), folder.toStdString(), true, true);
         result = archiver->ResultFileName;

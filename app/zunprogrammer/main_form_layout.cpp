@@ -323,6 +323,13 @@ QWidget* TMainForm::BuildCompressionTab()
     FControls.btnUnCompress = Named(new QPushButton(QStringLiteral("&Dekompresuj"), box), "btnUnCompress");
     FControls.btnUnCompress->setGeometry(112, 157, 100, 25);
     SetColouredBold(FControls.btnUnCompress, QColor(0x00, 0x00, 0x80));
+
+    connect(FControls.edSrcFolder, &QLineEdit::textChanged, this, [this] { edSrcFolderChange(); });
+    connect(FControls.edFilename, &QLineEdit::textChanged, this, [this] { edFilenameChange(); });
+    connect(FControls.edDestFolder, &QLineEdit::textChanged, this, [this] { edDestFolderChange(); });
+    connect(FControls.btnDestFolder, &QPushButton::clicked, this, [this] { btnDestFolderClick(); });
+    connect(FControls.btnCompress, &QPushButton::clicked, this, [this] { btnCompressClick(); });
+    connect(FControls.btnUnCompress, &QPushButton::clicked, this, [this] { btnUnCompressClick(); });
     return tab;
 }
 

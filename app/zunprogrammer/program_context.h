@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 
 namespace zun {
@@ -25,6 +26,9 @@ struct ProgramContext {
     // Called once on the main window's engine right after its creation (tests attach a virtual
     // programmer box here); empty for the real ports.
     std::function<void(TMemProg&)> prepareEngine;
+    // Where the batch switches' messages go besides their boxes, for scripts and terminals.
+    std::ostream* terminalOut = &std::cout;
+    std::ostream* terminalErr = &std::cerr;
 
     QString ProgramFolder() const;  // without a trailing separator
     QString SettingsFile() const;

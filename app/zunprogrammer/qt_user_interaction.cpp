@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QUrl>
 
 namespace zun::app {
@@ -54,9 +56,12 @@ bool QtUserInteraction::OpenWithDesktop(const QUrl& target)
     return QDesktopServices::openUrl(target);
 }
 
-void QtUserInteraction::ShowPrinterSetup(QWidget* /*parent*/)
+void QtUserInteraction::ShowPrinterSetup(QWidget* parent)
 {
-    // Filled in with the instruction commands.
+    // Nothing in the program prints: the choice is the system's, for the document viewer.
+    QPrinter printer;
+    QPageSetupDialog dialog(&printer, parent);
+    dialog.exec();
 }
 
 }  // namespace zun::app

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "batch_host.h"
+
 #include <QString>
 
 #include <functional>
 
 namespace zun::app {
 
-enum class MessageKind { Information, Error };
+// One kind of box for the whole program: information or error, each with one OK button.
+using MessageKind = batch::MessageKind;
 
 struct UserMessage {
     MessageKind kind = MessageKind::Information;

@@ -31,6 +31,8 @@ WindowSandbox::WindowSandbox(const QByteArray& settings)
     }
     context.language = lang.Context();
     context.ui = ui;
+    context.terminalOut = &terminalOut;
+    context.terminalErr = &terminalErr;
     context.prepareEngine = [this](TMemProg& engine) {
         engine.SetSerialPortOpener(programmer.Opener());
         engine.SetClock(&programmer.clock);

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <ostream>
+#include <sstream>
 
 class QListWidget;
 
@@ -51,6 +52,8 @@ public:
     LangSandbox lang;
     std::shared_ptr<RecordingUserInteraction> ui = std::make_shared<RecordingUserInteraction>();
     SimProgrammer programmer;
+    std::ostringstream terminalOut;  // what a batch switch wrote to the terminal
+    std::ostringstream terminalErr;
     app::ProgramContext context;
 
 private:

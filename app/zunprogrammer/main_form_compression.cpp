@@ -1,0 +1,87 @@
+// The compression tab: packing a folder into a package and unpacking a package, with the
+// enabling of its two buttons as each edit changes.
+#include "main_form.h"
+
+#include "widgets/directory_list_box.h"
+#include "widgets/drive_combo_box.h"
+#include "widgets/file_list_box.h"
+
+#include "zun/archive/archive_error.h"
+#include "zun/archive/jv_zlib_multiple.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace zun::app {
+
+void TMainForm::edSrcFolderChange()
+{
+    FControls.btnCompress->setEnabled(SourceFolderExists());
+    FControls.btnUnCompress->setEnabled(!FControls.edFilename->text().isEmpty());
+}
+
+void TMainForm::edFilenameChange()
+{
+    FControls.btnCompress->setEnabled(SourceFolderExists());
+    FControls.btnUnCompress->setEnabled(!FControls.edFilename->text().isEmpty());
+}
+
+void TMainForm::edDestFolderChange()
+{
+    FControls.btnUnCompress->setEnabled(!FControls.edDestFolder->text().isEmpty());
+}
+
+void TMainForm::btnDestFolderClick()
+{
+    if (const auto folder = FContext.ui->ChooseFolder(this, QStringLiteral("Wybierz folder wynikowy"),
+                                                      FControls.edDestFolder->text())) {
+        FControls.edDestFolder->setText(*folder);
+    }
+}
+
+void TMainForm::btnCompressClick()
+{
+    RunArchiveAction([this](TJvZlibMultiple& archiver) {
+        // Packing from the tab never enters sub-folders.
+        archiver.PackFolderToFile(FControls.edSrcFolder->text().toStdString(), false,
+                                  FControls.edFilename->text().toStdString());
+    });
+}
+
+void TMainForm::btnUnCompressClick()
+{
+    RunArchiveAction([this](TJvZlibMultiple& archiver) {
+        archiver.UnpackFile(FControls.edFilename->text().toStdString(),
+                            FControls.edDestFolder->text().toStdString(), true, true);
+    });
+}
+
+// Both actions: the busy cursor while the archiver works, its result name in the file name
+// edit and the status bar, the browser redrawn. A failure shows its text and leaves the edit,
+// the status bar and the progress bar as they were.
+void TMainForm::RunArchiveAction(const std::function<void(TJvZlibMultiple&)>& action)
+{
+    std::unique_ptr<TJvZlibMultiple> archiver = MakeArchiver();
+    SetBusyCursor(true);
+    ShowStatusFile(QString());
+    FControls.ProgressBar->setValue(0);
+    try {
+        action(*archiver);
+    } catch (const ArchiveError& error) {
+        SetBusyCursor(false);
+        ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
+        return;
+    }
+    FControls.edFilename->setText(QString::fromStdString(archiver->ResultFileName));
+    SetBusyCursor(false);
+    FControls.ProgressBar->setValue(0);
+    FControls.statusSize->clear();
+    ShowStatusFile(FControls.edFilename->text());
+    FControls.cbDrive->repaint();
+    FControls.lbDirectory->repaint();
+    FControls.lbFile->repaint();
+}
+
+}  // namespace zun::app
