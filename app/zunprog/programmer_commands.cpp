@@ -4,7 +4,7 @@
 #include "terminal_progress.h"
 #include "virtual_programmer.h"
 
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "virtual_programmer.h"
 
-#include "sim/sim_serial_lines.h"
+#include "zun/engine/sim/sim_serial_lines.h"
 
 #include <cerrno>
 #include <cstdio>

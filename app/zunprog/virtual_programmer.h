@@ -1,8 +1,8 @@
 #pragma once
 
-#include "memprog.h"
-#include "sim/eeprom_model.h"
-#include "sim/simulated_clock.h"
+#include "zun/engine/memprog.h"
+#include "zun/engine/sim/eeprom_model.h"
+#include "zun/engine/sim/simulated_clock.h"
 
 #include <memory>
 #include <optional>

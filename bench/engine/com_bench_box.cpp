@@ -1,9 +1,9 @@
 #include "com_bench_box.h"
 
-#include "com_link.h"
+#include "zun/engine/com_link.h"
 #include "cycle_settings.h"
-#include "device_table.h"
-#include "timing.h"
+#include "zun/engine/device_table.h"
+#include "zun/engine/timing.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "serial_lines.h"
-#include "sim/eeprom_model.h"
-#include "sim/sim_serial_lines.h"
-#include "sim/simulated_clock.h"
+#include "zun/engine/serial_lines.h"
+#include "zun/engine/sim/eeprom_model.h"
+#include "zun/engine/sim/sim_serial_lines.h"
+#include "zun/engine/sim/simulated_clock.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dynamic_library.h"
-#include "ftdi_driver.h"
+#include "zun/engine/dynamic_library.h"
+#include "zun/engine/ftdi_driver.h"
 
 #include <type_traits>
 

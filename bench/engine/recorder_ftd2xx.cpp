@@ -10,8 +10,8 @@
 
 #include "driver_binding.h"
 #include "driver_recording.h"
-#include "dynamic_library.h"
-#include "ftdi_driver.h"
+#include "zun/engine/dynamic_library.h"
+#include "zun/engine/ftdi_driver.h"
 
 #include <dlfcn.h>
 

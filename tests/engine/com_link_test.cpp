@@ -1,6 +1,6 @@
-#include "com_link.h"
+#include "zun/engine/com_link.h"
 #include "sim_programmer.h"
-#include "timing.h"
+#include "zun/engine/timing.h"
 
 #include <gtest/gtest.h>
 

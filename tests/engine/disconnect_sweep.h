@@ -5,7 +5,7 @@
 // points spread over the rest. Every cut must end in 1, 2 or 3 (or 0 once the memory has been
 // proven), leave nothing open, and let the next cycle start at once and succeed.
 
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 #include "sim_programmer.h"
 
 #include <gtest/gtest.h>

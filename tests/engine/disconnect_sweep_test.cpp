@@ -1,5 +1,5 @@
 #include "disconnect_sweep.h"
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 #include "sim_programmer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 #include "sim_programmer.h"
 
 #include <gtest/gtest.h>

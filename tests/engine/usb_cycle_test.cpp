@@ -2,7 +2,7 @@
 // name, exactly as it loads the vendor's, and the fake runs the pins against the 24C16 model.
 
 #include "disconnect_sweep.h"
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 #include "sim_programmer.h"
 #include "usb_link_fixture.h"
 #include "usb_test_support.h"

@@ -1,7 +1,7 @@
-#include "programmer_link.h"
+#include "zun/engine/programmer_link.h"
 
-#include "device_table.h"
-#include "timing.h"
+#include "zun/engine/device_table.h"
+#include "zun/engine/timing.h"
 
 namespace zun {
 

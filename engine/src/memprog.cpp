@@ -1,11 +1,11 @@
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 
-#include "com_link.h"
-#include "device_table.h"
-#include "ftdi_driver.h"
-#include "progress_host.h"
-#include "programmer_link.h"
-#include "usb_link.h"
+#include "zun/engine/com_link.h"
+#include "zun/engine/device_table.h"
+#include "zun/engine/ftdi_driver.h"
+#include "zun/engine/progress_host.h"
+#include "zun/engine/programmer_link.h"
+#include "zun/engine/usb_link.h"
 
 #include <algorithm>
 #include <utility>

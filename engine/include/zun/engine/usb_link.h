@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dynamic_library.h"
-#include "ftdi_driver.h"
-#include "programmer_link.h"
+#include "zun/engine/dynamic_library.h"
+#include "zun/engine/ftdi_driver.h"
+#include "zun/engine/programmer_link.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "usb_link.h"
+#include "zun/engine/usb_link.h"
 
-#include "device_table.h"
-#include "timing.h"
+#include "zun/engine/device_table.h"
+#include "zun/engine/timing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "com_link.h"
+#include "zun/engine/com_link.h"
 
 #include <utility>
 
