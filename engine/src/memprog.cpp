@@ -157,8 +157,8 @@ bool TMemProg::RecoverBus() {
         data = link.ReadDataLine();
         if (data == 1) break;
     }
-    if (data != 1) return false;
-    if (link.ReadClockLine() == 0) return false;
+    if (data != 1 || link.Failed()) return false;
+    if (link.ReadClockLine() == 0 || link.Failed()) return false;
     // A start condition followed at once by a stop condition resets every EEPROM on the bus to
     // waiting for its device select.
     link.SetDataLine(0);

@@ -130,6 +130,7 @@ bool UsbLink::Open() {
     currentPinState_ = kIdleState;
     lastSample_ = kIdleState;
     openError_.clear();
+    ClearFailure();
 
     if (!BindDriver()) {
         handle_ = nullptr;
@@ -200,20 +201,24 @@ bool UsbLink::FlushPinStates() {
     }
     bool ok = true;
     std::uint32_t written = 0;
-    if (driver_.FT_Write(handle_, transmitQueue_.data(), queued, &written) != ftdi::kOk ||
-        written < queued) {
-        ok = false;
-    }
+    const ftdi::Status writeStatus =
+        driver_.FT_Write(handle_, transmitQueue_.data(), queued, &written);
+    if (writeStatus != ftdi::kOk) MarkFailed();
+    if (writeStatus != ftdi::kOk || written < queued) ok = false;
     written = std::min(written, queued);  // a driver never sends more than it was given
 
     std::uint32_t received = 0;
-    if (!AwaitSamples(written, received)) ok = false;
+    if (!AwaitSamples(written, received)) {
+        MarkFailed();
+        ok = false;
+    }
 
     const auto wanted = static_cast<std::uint32_t>(std::min<std::size_t>(received, kBufferSize));
     std::uint32_t read = 0;
     const ftdi::Status readStatus = driver_.FT_Read(handle_, receiveBuffer_.data(), wanted, &read);
     read = std::min(read, wanted);
     receivedSampleCount_ = read;
+    if (readStatus != ftdi::kOk) MarkFailed();
     if (readStatus != ftdi::kOk || read < wanted || read < queued) ok = false;
 
     if (read > 0) {
@@ -221,7 +226,8 @@ bool UsbLink::FlushPinStates() {
     } else if (queued > 0) {
         lastSample_ = kLastSampleNone;
     }
-    return ok;
+    // After a failed driver call no batch is judged on its samples: the device's state is unknown.
+    return ok && !Failed();
 }
 
 bool UsbLink::AwaitSamples(std::uint32_t written, std::uint32_t& received) {
@@ -440,7 +446,7 @@ void UsbLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode) {
             std::uint8_t byte = 0;
             DecodeByte(kAttemptStates - kConditionStates, byte, ack);
         }
-    } while (ack != 0 && !pollTimer_.Expired());
+    } while (ack != 0 && !Failed() && !pollTimer_.Expired());
 }
 
 void UsbLink::ReadFinalByte() {

@@ -86,6 +86,31 @@ TEST_F(UsbLinkFixture, FailedExchangesReadAsNothingArrived) {
     }
 }
 
+TEST_F(UsbLinkFixture, AFailedDriverCallFailsEveryLaterTransactionUntilTheLinkIsOpenedAgain) {
+    struct Case {
+        const char* name;
+        bool failWrite;
+        bool failRead;
+    };
+    const Case cases[] = {{"write refused", true, false}, {"read refused", false, true}};
+    for (const Case& c : cases) {
+        OpenAndScript();
+        Options().failWrite = c.failWrite;
+        Options().failRead = c.failRead;
+        link_.SetClockLine(1);
+        EXPECT_TRUE(link_.Failed()) << c.name;
+        // The driver answers again and the device acknowledges, but the link stays failed.
+        Options() = fake_ftdi::Options{};
+        bus_.Mark({kReadSelectAck});
+        EXPECT_FALSE(link_.SelectForRead(0, 1)) << c.name;
+        link_.Close();
+        OpenAndScript({kReadSelectAck});
+        EXPECT_FALSE(link_.Failed()) << c.name;
+        EXPECT_TRUE(link_.SelectForRead(0, 1)) << c.name;
+        link_.Close();
+    }
+}
+
 TEST_F(UsbLinkFixture, OverstatedDriverCountsStayWithinTheSamples) {
     struct Case {
         const char* name;
