@@ -135,6 +135,10 @@ const AckCase kAckCases[] = {
     {"ReadSelectAcknowledged", [](UsbLink& l) { return l.SelectForRead(0, 1); }, {38}, true},
     {"ReadSelectAckOneSampleEarly", [](UsbLink& l) { return l.SelectForRead(0, 1); }, {37}, false},
     {"ReadSelectAckOneSampleLate", [](UsbLink& l) { return l.SelectForRead(0, 1); }, {39}, false},
+    {"ReadSelectBusHeldLowAtStart", [](UsbLink& l) { return l.SelectForRead(0, 1); }, {1, 38},
+     false},
+    {"ReadSelectLowBeforeStartNotJudged", [](UsbLink& l) { return l.SelectForRead(0, 1); },
+     {0, 38}, true},
     // Page batch of 596 states: byte j judged by DecodeByte(37 x (16 - j) + 4).
     {"PageAcknowledged", WritePage, PageAcks(0), true},
     {"PageFirstByteRefused", WritePage, PageAcks(0, 0), false},
