@@ -1,6 +1,7 @@
 #include "zun/engine/usb_link.h"
 
 #include "zun/engine/device_table.h"
+#include "zun/engine/ftdi_binding.h"
 #include "zun/engine/timing.h"
 
 #include <algorithm>
@@ -11,18 +12,9 @@ namespace zun {
 
 namespace {
 
-// Pin-state bits of the programmer box.
-constexpr std::uint8_t kPinHigh0 = 0x01;       // held high
-constexpr std::uint8_t kPinLow1 = 0x02;        // held low
-constexpr std::uint8_t kPinClock = 0x04;       // SCL; read back as the clock line
-constexpr std::uint8_t kPinUnused3 = 0x08;     // input, written as 1
-constexpr std::uint8_t kPinHigh4 = 0x10;       // held high
-constexpr std::uint8_t kPinDataOut = 0x20;     // SDA driven by the host
-constexpr std::uint8_t kPinDataIn = 0x40;      // SDA as the bus carries it; input, written as 1
-constexpr std::uint8_t kPinTransaction = 0x80; // low from a start condition to the next stop
-
-constexpr int kDataInBit = 6;
-constexpr int kClockBit = 2;
+constexpr int kUnchanged = PinStateBatch::kUnchanged;
+constexpr std::uint32_t kConditionStates = PinStateBatch::kConditionStates;
+constexpr std::uint32_t kByteStates = PinStateBatch::kByteStates;
 
 // Bit-bang masks: every pin an input while the latch takes the idle levels at open; the mask that
 // goes with the reset of the bit mode at close.
@@ -37,31 +29,6 @@ constexpr std::uint32_t kUsbTransferSize = 40960;
 constexpr std::uint32_t kDriverTimeoutMs = 5000;
 constexpr std::uint8_t kLatencyTimerMs = 1;
 constexpr double kClockRateFactor = 2.0;
-
-// How long a flush waits for the samples of its batch before it takes what has come.
-constexpr std::uint32_t kReadBackWindowMs = 7000;
-
-constexpr std::uint8_t kLastSampleNone = 0xFF;
-
-// States per block of the waveforms below.
-constexpr std::uint32_t kConditionStates = 4;
-constexpr std::uint32_t kByteStates = 37;
-// Within a byte block: bit 7 - k is sampled with the clock high at 3 + 4k, the acknowledge at 35
-// (one state after the state that raised the clock, since each sample precedes its state).
-constexpr std::uint32_t kFirstBitSample = 3;
-constexpr std::uint32_t kAckSample = 35;
-// Within a start block: the data line with clock and data high, then after data went low.
-constexpr std::uint32_t kStartFreeSample = 2;
-constexpr std::uint32_t kStartLowSample = 3;
-
-template <typename Function>
-bool BindEntry(const DynamicLibrary& library, const char* name, Function& entry) {
-    void* address = library.Resolve(name);
-    if (address == nullptr) return false;
-    // The loader hands out an untyped address; the declared signature is the vendor's.
-    entry = reinterpret_cast<Function>(address);
-    return true;
-}
 
 }  // namespace
 
@@ -92,22 +59,8 @@ bool UsbLink::BindDriver() {
         return false;
     }
     ftdi::FunctionTable table;
-    const char* missing = nullptr;
-    const auto bind = [&](const char* name, auto& entry) {
-        if (missing == nullptr && !BindEntry(library_, name, entry)) missing = name;
-    };
-    bind("FT_OpenEx", table.FT_OpenEx);
-    bind("FT_Close", table.FT_Close);
-    bind("FT_Read", table.FT_Read);
-    bind("FT_Write", table.FT_Write);
-    bind("FT_SetDivisor", table.FT_SetDivisor);
-    bind("FT_Purge", table.FT_Purge);
-    bind("FT_SetTimeouts", table.FT_SetTimeouts);
-    bind("FT_GetQueueStatus", table.FT_GetQueueStatus);
-    bind("FT_SetLatencyTimer", table.FT_SetLatencyTimer);
-    bind("FT_SetBitMode", table.FT_SetBitMode);
-    bind("FT_SetUSBParameters", table.FT_SetUSBParameters);
-    if (missing != nullptr) {
+    std::string missing;
+    if (!ftdi::BindFunctionTable(library_, table, missing)) {
         ReleaseDriver();
         openError_ = "the USB driver library " + libraryName_ + " lacks the function " + missing;
         return false;
@@ -125,10 +78,7 @@ void UsbLink::ReleaseDriver() {
 
 bool UsbLink::Open() {
     if (IsOpen()) return true;
-    queuedStateCount_ = 0;
-    receivedSampleCount_ = 0;
-    currentPinState_ = kIdleState;
-    lastSample_ = kIdleState;
+    batch_.Reset();
     openError_.clear();
     ClearFailure();
 
@@ -157,8 +107,8 @@ bool UsbLink::Open() {
     // With every pin an input, one exchange loads the output latch with the idle levels, so the
     // outputs come up with clock and data released rather than pulling the bus low for a moment.
     driver_.FT_SetBitMode(handle_, kAllInputsMask, ftdi::kBitModeSyncBitBang);
-    QueuePinState(1, 1, 1);
-    FlushPinStates();
+    batch_.QueuePinState(1, 1, 1);
+    Flush();
     driver_.FT_SetBitMode(handle_, kOutputMask, ftdi::kBitModeSyncBitBang);
     driver_.FT_SetDivisor(handle_, ClockDivisor(kClockRateFactor));
     driver_.FT_SetLatencyTimer(handle_, kLatencyTimerMs);
@@ -174,177 +124,66 @@ void UsbLink::Close() {
     ReleaseDriver();
 }
 
-// ---- Pin states and the exchange --------------------------------------------------------------
+// ---- The exchange -----------------------------------------------------------------------------
 
-void UsbLink::QueuePinState(int clock, int data, int transaction) {
-    std::uint8_t state = currentPinState_ | kPinUnused3 | kPinDataIn;
-    const auto apply = [&state](int level, std::uint8_t bit) {
-        if (level == kUnchanged) return;
-        state = static_cast<std::uint8_t>(level != 0 ? state | bit : state & ~bit);
-    };
-    apply(clock, kPinClock);
-    apply(data, kPinDataOut);
-    apply(transaction, kPinTransaction);
-    state = static_cast<std::uint8_t>((state | kPinHigh0 | kPinHigh4) & ~kPinLow1);
-    currentPinState_ = state;
-    // The largest batch the engine builds is 4740 states; a state past the queue's end is never
-    // written over memory, and the flush then reports fewer samples than the batch needs.
-    if (queuedStateCount_ < kBufferSize) transmitQueue_[queuedStateCount_++] = state;
-}
-
-bool UsbLink::FlushPinStates() {
-    const std::uint32_t queued = queuedStateCount_;
-    queuedStateCount_ = 0;  // the queue is spent by this exchange whatever its result
+bool UsbLink::Flush() {
     if (!IsOpen()) {
-        lastSample_ = kLastSampleNone;
+        batch_.Drop();
         return false;
     }
-    bool ok = true;
-    std::uint32_t written = 0;
-    const ftdi::Status writeStatus =
-        driver_.FT_Write(handle_, transmitQueue_.data(), queued, &written);
-    if (writeStatus != ftdi::kOk) MarkFailed();
-    if (writeStatus != ftdi::kOk || written < queued) ok = false;
-    written = std::min(written, queued);  // a driver never sends more than it was given
-
-    std::uint32_t received = 0;
-    if (!AwaitSamples(written, received)) {
-        MarkFailed();
-        ok = false;
-    }
-
-    const auto wanted = static_cast<std::uint32_t>(std::min<std::size_t>(received, kBufferSize));
-    std::uint32_t read = 0;
-    const ftdi::Status readStatus = driver_.FT_Read(handle_, receiveBuffer_.data(), wanted, &read);
-    read = std::min(read, wanted);
-    receivedSampleCount_ = read;
-    if (readStatus != ftdi::kOk) MarkFailed();
-    if (readStatus != ftdi::kOk || read < wanted || read < queued) ok = false;
-
-    if (read > 0) {
-        lastSample_ = receiveBuffer_[read - 1];
-    } else if (queued > 0) {
-        lastSample_ = kLastSampleNone;
-    }
+    const PinStateBatch::Outcome outcome = batch_.Exchange(driver_, handle_, readBackTimer_);
+    if (outcome.driverFailed) MarkFailed();
     // After a failed driver call no batch is judged on its samples: the device's state is unknown.
-    return ok && !Failed();
-}
-
-bool UsbLink::AwaitSamples(std::uint32_t written, std::uint32_t& received) {
-    readBackTimer_.Start(kReadBackWindowMs);
-    ftdi::Status status = ftdi::kOk;
-    bool expired = false;
-    do {
-        status = driver_.FT_GetQueueStatus(handle_, &received);
-        expired = readBackTimer_.Expired();
-    } while (status == ftdi::kOk && received < written && !expired);
-    // Samples that came in while the timer ran out still count.
-    if (expired) status = driver_.FT_GetQueueStatus(handle_, &received);
-    return status == ftdi::kOk;
-}
-
-// ---- Waveforms ----------------------------------------------------------------------------------
-
-void UsbLink::QueueStart() {
-    QueuePinState(kUnchanged, 1, 0);  // data released, the transaction begins
-    QueuePinState(1, kUnchanged, kUnchanged);
-    QueuePinState(kUnchanged, 0, kUnchanged);  // data falls while the clock is high: START
-    QueuePinState(0, kUnchanged, kUnchanged);
-}
-
-void UsbLink::QueueStop() {
-    QueuePinState(0, kUnchanged, 1);
-    QueuePinState(kUnchanged, 0, kUnchanged);
-    QueuePinState(1, kUnchanged, kUnchanged);
-    QueuePinState(kUnchanged, 1, kUnchanged);  // data rises while the clock is high: STOP
-}
-
-void UsbLink::QueueByte(std::uint8_t byte, std::uint8_t ack) {
-    const auto clockBit = [this](int level) {
-        QueuePinState(0, kUnchanged, kUnchanged);
-        QueuePinState(kUnchanged, level, kUnchanged);
-        QueuePinState(1, kUnchanged, kUnchanged);
-        QueuePinState(1, kUnchanged, kUnchanged);  // clock held high: the sample is taken here
-    };
-    for (int bit = 7; bit >= 0; --bit) clockBit((byte >> bit) & 1);
-    clockBit(ack == 1 ? 1 : 0);
-    QueuePinState(0, kUnchanged, kUnchanged);
-}
-
-// ---- Sample rules -------------------------------------------------------------------------------
-
-int UsbLink::DataInSample(std::uint32_t index) const {
-    return (receiveBuffer_[index] >> kDataInBit) & 1;
-}
-
-bool UsbLink::CheckStartSamples(std::uint32_t distance) const {
-    if (distance < kConditionStates || distance > receivedSampleCount_) return false;
-    const std::uint32_t s = BlockStart(distance);
-    return DataInSample(s + kStartFreeSample) == 1 && DataInSample(s + kStartLowSample) == 0;
-}
-
-bool UsbLink::DecodeByte(std::uint32_t distance, std::uint8_t& byte, std::uint8_t& ack) const {
-    byte = 0xFF;
-    ack = 1;
-    if (distance < kByteStates || distance > receivedSampleCount_) return false;
-    const std::uint32_t s = BlockStart(distance);
-    for (std::uint32_t k = 0; k < 8; ++k) {
-        if (DataInSample(s + kFirstBitSample + 4 * k) == 0) {
-            byte = static_cast<std::uint8_t>(byte & ~(1u << (7 - k)));
-        }
-    }
-    if (DataInSample(s + kAckSample) == 0) ack = 0;
-    return true;
+    return outcome.complete && !Failed();
 }
 
 // ---- Line operations: one exchange each ------------------------------------------------------
 
 void UsbLink::SetClockLine(int level) {
     if (!IsOpen()) return;
-    QueuePinState(level, kUnchanged, kUnchanged);
-    FlushPinStates();
+    batch_.QueuePinState(level, kUnchanged, kUnchanged);
+    Flush();
 }
 
 void UsbLink::SetDataLine(int level) {
     if (!IsOpen()) return;
-    QueuePinState(kUnchanged, level, kUnchanged);
-    FlushPinStates();
+    batch_.QueuePinState(kUnchanged, level, kUnchanged);
+    Flush();
 }
 
 int UsbLink::ReadDataLine() {
     if (!IsOpen()) return 1;
-    QueuePinState(kUnchanged, kUnchanged, kUnchanged);
-    FlushPinStates();  // a failed exchange reads the last sample that came, 0xFF when none did
-    return (lastSample_ >> kDataInBit) & 1;
+    batch_.QueuePinState(kUnchanged, kUnchanged, kUnchanged);
+    Flush();  // a failed exchange reads the last sample that came, 0xFF when none did
+    return batch_.LastDataLine();
 }
 
 int UsbLink::ReadClockLine() {
     if (!IsOpen()) return 1;
-    QueuePinState(kUnchanged, kUnchanged, kUnchanged);
-    FlushPinStates();
-    // No separate clock input exists: the clock output's own pin shows the bus level.
-    return (lastSample_ >> kClockBit) & 1;
+    batch_.QueuePinState(kUnchanged, kUnchanged, kUnchanged);
+    Flush();
+    return batch_.LastClockLine();
 }
 
 // ---- Bus operations -----------------------------------------------------------------------------
 
 bool UsbLink::BusStart() {
-    QueueStart();
-    if (FlushPinStates() && CheckStartSamples(kConditionStates)) return true;
+    batch_.QueueStart();
+    if (Flush() && batch_.CheckStartSamples(kConditionStates)) return true;
     BusStop();
     return false;
 }
 
 void UsbLink::BusStop() {
-    QueueStop();
-    FlushPinStates();
+    batch_.QueueStop();
+    Flush();
 }
 
 void UsbLink::TransferByte(std::uint8_t& byte, std::uint8_t& ack) {
-    QueueByte(byte, ack);
+    batch_.QueueByte(byte, ack);
     byte = 0xFF;
     ack = 1;
-    if (FlushPinStates()) DecodeByte(kByteStates, byte, ack);
+    if (Flush()) batch_.DecodeByte(kByteStates, byte, ack);
 }
 
 // ---- Transactions: one batch each, judged afterwards ------------------------------------------
@@ -352,7 +191,7 @@ void UsbLink::TransferByte(std::uint8_t& byte, std::uint8_t& ack) {
 namespace {
 
 // A block transfer must fit the transmit queue with its stop condition.
-constexpr std::size_t kLargestBlock = (UsbLink::kBufferSize - kConditionStates) / kByteStates;
+constexpr std::size_t kLargestBlock = (PinStateBatch::kBufferSize - kConditionStates) / kByteStates;
 
 // Distance of byte j of a block of 'count' bytes, with or without a stop condition after it.
 std::uint32_t BlockByteDistance(std::size_t count, std::size_t j, bool final) {
@@ -363,30 +202,30 @@ std::uint32_t BlockByteDistance(std::size_t count, std::size_t j, bool final) {
 
 bool UsbLink::SelectForWrite(std::uint32_t address, std::uint8_t mode) {
     if (!isKnownMode(mode)) return false;
-    QueueStart();
-    QueueByte(controlByteForWrite(address, mode), 1);
-    if (mode == 2) QueueByte(static_cast<std::uint8_t>((address >> 8) & 0xFF), 1);
-    if (mode != 0) QueueByte(static_cast<std::uint8_t>(address & 0xFF), 1);
+    batch_.QueueStart();
+    batch_.QueueByte(controlByteForWrite(address, mode), 1);
+    if (mode == 2) batch_.QueueByte(static_cast<std::uint8_t>((address >> 8) & 0xFF), 1);
+    if (mode != 0) batch_.QueueByte(static_cast<std::uint8_t>(address & 0xFF), 1);
     const std::uint32_t bytes = 1u + mode;  // control byte, then 0, 1 or 2 word-address bytes
-    if (!FlushPinStates() || !CheckStartSamples(kByteStates * bytes + kConditionStates)) {
+    if (!Flush() || !batch_.CheckStartSamples(kByteStates * bytes + kConditionStates)) {
         return false;
     }
     for (std::uint32_t k = bytes; k >= 1; --k) {
         std::uint8_t byte = 0;
         std::uint8_t ack = 1;
-        if (!DecodeByte(kByteStates * k, byte, ack) || ack != 0) return false;
+        if (!batch_.DecodeByte(kByteStates * k, byte, ack) || ack != 0) return false;
     }
     return true;
 }
 
 bool UsbLink::SelectForRead(std::uint32_t address, std::uint8_t mode) {
     if (!isKnownMode(mode)) return false;
-    QueueStart();
-    QueueByte(controlByteForRead(address, mode), 1);
-    if (!FlushPinStates() || !CheckStartSamples(kByteStates + kConditionStates)) return false;
+    batch_.QueueStart();
+    batch_.QueueByte(controlByteForRead(address, mode), 1);
+    if (!Flush() || !batch_.CheckStartSamples(kByteStates + kConditionStates)) return false;
     std::uint8_t byte = 0;
     std::uint8_t ack = 1;
-    return DecodeByte(kByteStates, byte, ack) && ack == 0;
+    return batch_.DecodeByte(kByteStates, byte, ack) && ack == 0;
 }
 
 bool UsbLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool final) {
@@ -396,13 +235,13 @@ bool UsbLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool fina
         BusStop();
         return false;
     }
-    for (std::size_t j = 0; j < count; ++j) QueueByte(bytes[j], 1);
-    if (final) QueueStop();
-    bool ok = FlushPinStates();
+    for (std::size_t j = 0; j < count; ++j) batch_.QueueByte(bytes[j], 1);
+    if (final) batch_.QueueStop();
+    bool ok = Flush();
     for (std::size_t j = 0; ok && j < count; ++j) {
         std::uint8_t byte = 0;
         std::uint8_t ack = 1;
-        ok = DecodeByte(BlockByteDistance(count, j, final), byte, ack) && ack == 0;
+        ok = batch_.DecodeByte(BlockByteDistance(count, j, final), byte, ack) && ack == 0;
     }
     // With final the batch has already ended the transaction.
     if (!ok && !final) BusStop();
@@ -416,13 +255,13 @@ bool UsbLink::ReadBlock(std::uint8_t* buffer, std::size_t count, bool final) {
         return false;
     }
     // The host acknowledges every byte but the very last one of a final block.
-    for (std::size_t j = 0; j < count; ++j) QueueByte(0xFF, final && j + 1 == count ? 1 : 0);
-    if (final) QueueStop();
-    bool ok = FlushPinStates();
+    for (std::size_t j = 0; j < count; ++j) batch_.QueueByte(0xFF, final && j + 1 == count ? 1 : 0);
+    if (final) batch_.QueueStop();
+    bool ok = Flush();
     std::size_t delivered = 0;
     for (; ok && delivered < count; ++delivered) {
         std::uint8_t ack = 1;  // the host's own acknowledge: not judged
-        ok = DecodeByte(BlockByteDistance(count, delivered, final), buffer[delivered], ack);
+        ok = batch_.DecodeByte(BlockByteDistance(count, delivered, final), buffer[delivered], ack);
     }
     // Positions the box did not deliver read as a released data line.
     if (count > 0) std::fill(buffer + delivered, buffer + count, std::uint8_t{0xFF});
@@ -438,22 +277,15 @@ void UsbLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode) {
     pollTimer_.Start(kPollWindowMs);
     std::uint8_t ack = 1;
     do {
-        QueueStart();
-        QueueByte(control, 1);
-        QueueStop();
+        batch_.QueueStart();
+        batch_.QueueByte(control, 1);
+        batch_.QueueStop();
         ack = 1;
-        if (FlushPinStates() && CheckStartSamples(kAttemptStates)) {
+        if (Flush() && batch_.CheckStartSamples(kAttemptStates)) {
             std::uint8_t byte = 0;
-            DecodeByte(kAttemptStates - kConditionStates, byte, ack);
+            batch_.DecodeByte(kAttemptStates - kConditionStates, byte, ack);
         }
     } while (ack != 0 && !Failed() && !pollTimer_.Expired());
-}
-
-void UsbLink::ReadFinalByte() {
-    std::uint8_t byte = 0xFF;
-    std::uint8_t ack = 1;
-    TransferByte(byte, ack);
-    BusStop();
 }
 
 }  // namespace zun
