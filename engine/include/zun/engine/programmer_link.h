@@ -56,7 +56,8 @@ public:
     // On a refusal the transaction has already been ended with STOP.
     virtual bool WriteBlock(const std::uint8_t* bytes, std::size_t count, bool final);
     // One byte into each position; every byte acknowledged except, when final, the last; STOP after
-    // it when final. True when the link delivered every byte.
+    // it when final. True when the link delivered every byte; positions it did not deliver read
+    // 0xFF. Every transaction is false on a link that has failed.
     virtual bool ReadBlock(std::uint8_t* buffer, std::size_t count, bool final);
     // Repeats START, control byte for writing, STOP until the control byte is acknowledged or the
     // poll timer (10 ms) expires; at least one attempt.
