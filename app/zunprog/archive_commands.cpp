@@ -1,6 +1,7 @@
 // zunprog pack / unpack / list: the package archiver from the command line.
 #include "commands.h"
 #include "exit_codes.h"
+#include "terminal_text.h"
 
 #include "zun/archive/archive_error.h"
 #include "zun/archive/code_page.h"
@@ -72,11 +73,12 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Stored names shown as text; bytes the code page does not define are shown as \xNN.
+// Stored names shown as text; bytes the code page does not define, and control characters, are
+// shown as \xNN.
 std::string Shown(const std::string& stored, const CodePageConverter& codePage)
 {
     std::optional<std::string> text = codePage.FromCodePage(stored);
-    return text ? *text : ShownBytes(stored);
+    return ShownOnTerminal(text ? *text : ShownBytes(stored));
 }
 
 }  // namespace
@@ -127,7 +129,7 @@ int RunUnpackCommand(const std::vector<std::string>& args, CommandIo& io)
     TJvZlibMultiple archiver;
     int files = 0;
     archiver.OnDecompressedFile = [&files, &io](TJvZlibMultiple&, const std::string& name, std::uint32_t) {
-        io.out << name << '\n';
+        io.out << ShownOnTerminal(name) << '\n';
         ++files;
     };
     try {

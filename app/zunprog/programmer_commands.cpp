@@ -1,16 +1,16 @@
 // zunprog write / read: one programming cycle, or a backup of the whole memory.
 #include "commands.h"
 #include "exit_codes.h"
+#include "file_bytes.h"
 #include "terminal_progress.h"
 #include "virtual_programmer.h"
 
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -54,6 +54,8 @@ bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed,
         }
     }
     if (parsed.port.empty()) error = "the port is missing (--port PORT)";
+    else if (parsed.port == kVirtualPortPrefix)
+        error = "the virtual programmer's memory file is missing (SIM:FILE), or use SIM for an erased one";
     else if (!parsed.simFault.empty() && !ParseVirtualPort(parsed.port))
         error = "--sim-fault goes with the virtual programmer (--port SIM or SIM:FILE)";
     else if (parsed.file.empty()) error = "the file name is missing";
@@ -77,9 +79,19 @@ const char* ResultInWords(std::uint8_t result, Job job) {
     }
 }
 
-// Runs 'work' on an engine wired to the named port and reports its result in words.
-template <typename Work>
-int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work) {
+// The port did not open: the port as the user named it, and the system's reason, which names the
+// device when it is the port itself.
+void ReportPortError(const std::string& port, const std::string& reason, CommandIo& io) {
+    io.err << "zunprog: " << ResultInWords(ResultPortError, Job::Write);
+    if (reason.compare(0, port.size() + 1, port + ":") != 0) io.err << ": " << port;
+    if (!reason.empty()) io.err << ": " << reason;
+    io.err << '\n';
+}
+
+// Runs 'work' on an engine wired to the named port; after a result 0, 'keep' saves what came of it
+// (0, or the exit status of its failure). The result is reported in words once all is kept.
+template <typename Work, typename Keep>
+int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep keep) {
     const std::string& port = parsed.port;
     std::unique_ptr<VirtualProgrammer> virtualBox;
     TerminalProgress progress(io.err, io.errIsTerminal);
@@ -102,9 +114,7 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work) {
     const std::uint8_t result = work(engine);
     progress.Finish();
     if (result == ResultPortError) {
-        io.err << "zunprog: " << ResultInWords(result, job) << ": " << port;
-        if (!engine.LinkError().empty()) io.err << ": " << engine.LinkError();
-        io.err << '\n';
+        ReportPortError(port, engine.LinkError(), io);
         return result;
     }
     if (virtualBox) {
@@ -115,8 +125,26 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work) {
             return kExitCannotCreate;
         }
     }
+    if (result == ResultOk) {
+        const int kept = keep();
+        if (kept != 0) return kept;
+    }
     (result == ResultOk ? io.out : io.err) << "zunprog: " << ResultInWords(result, job) << '\n';
     return result;
+}
+
+// The backup appears under its name only once it is complete.
+int SaveBackup(const std::vector<std::uint8_t>& memory, const std::string& file, CommandIo& io) {
+    const std::string temporary = file + ".part";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(memory.data()), static_cast<std::streamsize>(memory.size()));
+    out.close();
+    if (!out || std::rename(temporary.c_str(), file.c_str()) != 0) {
+        io.err << "zunprog read: cannot write \"" << file << "\": " << std::strerror(errno) << '\n';
+        std::remove(temporary.c_str());
+        return kExitCannotCreate;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -128,22 +156,20 @@ int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io) {
         io.err << "zunprog write: " << error << "\nusage: zunprog write --port PORT [--sim-fault FAULT] IMAGE\n";
         return kExitUsage;
     }
-    std::ifstream in(parsed.file, std::ios::binary);
-    if (!in) {
-        io.err << "zunprog write: cannot open the image \"" << parsed.file
-               << "\": " << std::strerror(errno) << '\n';
+    std::vector<std::uint8_t> image;
+    const int readError = ReadFileBytes(parsed.file, image);
+    if (readError != 0) {
+        io.err << "zunprog write: " << (readError == ENOENT ? "cannot open" : "cannot read")
+               << " the image \"" << parsed.file << "\": " << std::strerror(readError) << '\n';
         return kExitNoInput;
     }
-    std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        io.err << "zunprog write: cannot read the image \"" << parsed.file << "\"\n";
-        return kExitNoInput;
-    }
-    return RunOnPort(parsed, Job::Write, io, [&image](TMemProg& engine) {
-        engine.Image() = std::move(image);
-        return engine.ProgramMemory();
-    });
+    return RunOnPort(
+        parsed, Job::Write, io,
+        [&image](TMemProg& engine) {
+            engine.Image() = std::move(image);
+            return engine.ProgramMemory();
+        },
+        [] { return 0; });
 }
 
 int RunReadCommand(const std::vector<std::string>& args, CommandIo& io) {
@@ -154,23 +180,9 @@ int RunReadCommand(const std::vector<std::string>& args, CommandIo& io) {
         return kExitUsage;
     }
     std::vector<std::uint8_t> memory;
-    const int status = RunOnPort(parsed, Job::Read, io, [&memory](TMemProg& engine) {
-        return engine.ReadMemory(memory);
-    });
-    if (status != ResultOk) return status;
-
-    // The backup appears under its name only once it is complete.
-    const std::string temporary = parsed.file + ".part";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(memory.data()), static_cast<std::streamsize>(memory.size()));
-    out.close();
-    if (!out || std::rename(temporary.c_str(), parsed.file.c_str()) != 0) {
-        io.err << "zunprog read: cannot write \"" << parsed.file << "\": " << std::strerror(errno)
-               << '\n';
-        std::remove(temporary.c_str());
-        return kExitCannotCreate;
-    }
-    return ResultOk;
+    return RunOnPort(
+        parsed, Job::Read, io, [&memory](TMemProg& engine) { return engine.ReadMemory(memory); },
+        [&memory, &parsed, &io] { return SaveBackup(memory, parsed.file, io); });
 }
 
 }  // namespace zun::cli

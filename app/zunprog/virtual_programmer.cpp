@@ -1,12 +1,13 @@
 #include "virtual_programmer.h"
 
-#include "sim/sim_serial_lines.h"
+#include "file_bytes.h"
+
+#include "zun/engine/sim/sim_serial_lines.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -33,12 +34,13 @@ std::optional<VirtualPort> ParseVirtualPort(const std::string& portName) {
 
 VirtualProgrammer::VirtualProgrammer(VirtualPort port) : port_(std::move(port)) {
     if (port_.memoryFile.empty()) return;
-    std::ifstream in(port_.memoryFile, std::ios::binary);
-    if (!in) {
-        if (errno == ENOENT) return;  // a new memory file starts full of 0xFF
+    std::vector<std::uint8_t> bytes;
+    const int error = ReadFileBytes(port_.memoryFile, bytes);
+    if (error == ENOENT) return;  // a new memory file starts full of 0xFF
+    if (error != 0) {
+        errno = error;
         throw FileError("Cannot read the virtual memory file", port_.memoryFile);
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() != model_.Memory().size())
         throw std::runtime_error("The virtual memory file \"" + port_.memoryFile + "\" holds " +
                                  std::to_string(bytes.size()) + " bytes, not " +

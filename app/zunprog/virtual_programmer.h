@@ -1,8 +1,8 @@
 #pragma once
 
-#include "memprog.h"
-#include "sim/eeprom_model.h"
-#include "sim/simulated_clock.h"
+#include "zun/engine/memprog.h"
+#include "zun/engine/sim/eeprom_model.h"
+#include "zun/engine/sim/simulated_clock.h"
 
 #include <memory>
 #include <optional>
@@ -16,6 +16,8 @@ struct VirtualPort {
     std::string memoryFile;  // empty for "SIM"
 };
 std::optional<VirtualPort> ParseVirtualPort(const std::string& portName);
+// "SIM:" alone names no memory file: a usage error, not a device name.
+constexpr const char* kVirtualPortPrefix = "SIM:";
 
 // The faults a virtual programmer can show, for trying the tool's failure messages.
 constexpr const char* kVirtualFaults = "unpowered, absent, stuck-data, protect-page=N, refuse-byte=ADDRESS";

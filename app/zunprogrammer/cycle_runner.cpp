@@ -1,6 +1,6 @@
 #include "cycle_runner.h"
 
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 
 #include <QProgressBar>
 #include <QThread>

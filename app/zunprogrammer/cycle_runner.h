@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progress_host.h"
+#include "zun/engine/progress_host.h"
 
 #include <QObject>
 #include <QPointer>

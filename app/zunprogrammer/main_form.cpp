@@ -7,7 +7,7 @@
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
 
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 
 #include "zun/localisation/file_version.h"
 #include "zun/localisation/ini_file.h"

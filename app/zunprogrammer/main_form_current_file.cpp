@@ -9,7 +9,7 @@
 
 #include "remote_models.h"
 
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 
 #include "zun/archive/archive_error.h"
 #include "zun/archive/jv_zlib_multiple.h"

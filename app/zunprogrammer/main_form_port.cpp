@@ -6,7 +6,7 @@
 #include "port_choice.h"
 #include "serial_device_list.h"
 
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 
 #include "zun/localisation/ini_file.h"
 

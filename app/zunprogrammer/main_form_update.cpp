@@ -10,7 +10,7 @@
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
 
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 
 #include <QAction>
 #include <QComboBox>

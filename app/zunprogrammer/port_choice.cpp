@@ -1,6 +1,6 @@
 #include "port_choice.h"
 
-#include "serial_lines.h"
+#include "zun/engine/serial_lines.h"
 
 #include <algorithm>
 

@@ -9,10 +9,10 @@
 #include "user_interaction.h"
 #include "window_fonts.h"
 
-#include "memprog.h"
-#include "sim/eeprom_model.h"
-#include "sim/sim_serial_lines.h"
-#include "sim/simulated_clock.h"
+#include "zun/engine/memprog.h"
+#include "zun/engine/sim/eeprom_model.h"
+#include "zun/engine/sim/sim_serial_lines.h"
+#include "zun/engine/sim/simulated_clock.h"
 
 #include <QAction>
 #include <QApplication>

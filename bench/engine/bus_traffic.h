@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/eeprom_model.h"
+#include "zun/engine/sim/eeprom_model.h"
 
 #include <cstdint>
 #include <vector>

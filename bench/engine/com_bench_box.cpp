@@ -1,12 +1,15 @@
 #include "com_bench_box.h"
 
-#include "com_link.h"
+#include "zun/engine/com_link.h"
 #include "cycle_settings.h"
-#include "device_table.h"
-#include "timing.h"
+#include "zun/engine/device_table.h"
+#include "zun/engine/timing.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -114,9 +117,7 @@ bool PlaybackSerialLines::Answer(PortPlayback::Line line, bool& ok) {
 ComCallCosts MeasureComCallCosts() {
     constexpr std::uint32_t kPage = 0x100;  // a page in the second block: select 0xA2
     constexpr std::uint8_t kMode = 1;
-    constexpr std::uint8_t kReleased = 1;
-    constexpr std::uint8_t kAcknowledge = 0;
-    constexpr int kPageSize = 16;
+    constexpr std::size_t kPageSize = 16;
 
     ComBox box;
     TTiming pollTimer(&box.clock);
@@ -124,38 +125,34 @@ ComCallCosts MeasureComCallCosts() {
     ComCallCosts costs;
     if (!link.Open()) return costs;
 
+    // A page written and read back with the engine's own transactions, as the cycle runs them.
     const auto calls = [&box] { return box.counters.Total(); };
+    std::array<std::uint8_t, kPageSize> page{};
+    for (std::size_t i = 0; i < page.size(); ++i) page[i] = static_cast<std::uint8_t>(i * 0x35);
     std::uint64_t byteCalls = 0;
     std::uint64_t bytes = 0;
-    const auto transfer = [&](std::uint8_t value, std::uint8_t ack) {
-        const std::uint64_t before = calls();
-        link.TransferByte(value, ack);
-        byteCalls += calls() - before;
-        ++bytes;
-    };
-    const std::uint8_t writeSelect = controlByteForWrite(kPage, kMode);
-    const auto wordAddress = static_cast<std::uint8_t>(kPage & 0xFFu);
-
     std::uint64_t before = calls();
     link.BusStart();
     costs.perStart = calls() - before;
-    transfer(writeSelect, kReleased);
-    transfer(wordAddress, kReleased);
-    for (int i = 0; i < kPageSize; ++i) transfer(static_cast<std::uint8_t>(i * 0x35), kReleased);
-    before = calls();
     link.BusStop();
-    costs.perStop = calls() - before;
+    costs.perStop = calls() - before - costs.perStart;
+
+    if (!link.SelectForWrite(kPage, kMode)) return costs;
+    before = calls();
+    link.WriteBlock(page.data(), page.size(), false);
+    byteCalls += calls() - before;
+    bytes += page.size();
+    link.BusStop();
     box.clock.Advance(kWriteCycleMicros);
 
-    // The page read back as the verify pass reads: dummy write, repeated START, read select, the
-    // bytes acknowledged by the host but the last.
-    link.BusStart();
-    transfer(writeSelect, kReleased);
-    transfer(wordAddress, kReleased);
-    link.BusStart();
-    transfer(controlByteForRead(kPage, kMode), kReleased);
-    for (int i = 0; i < kPageSize; ++i) transfer(0xFF, i + 1 < kPageSize ? kAcknowledge : kReleased);
-    link.BusStop();
+    // The verify pass's reading: dummy write, repeated START, read select, the bytes acknowledged
+    // by the host but the last, STOP.
+    if (!link.SelectForWrite(kPage, kMode) || !link.SelectForRead(kPage, kMode)) return costs;
+    before = calls();
+    link.ReadBlock(page.data(), page.size(), false);
+    byteCalls += calls() - before;
+    bytes += page.size();
+    link.ReadFinalByte();
     link.Close();
 
     costs.perByte = static_cast<double>(byteCalls) / static_cast<double>(bytes);

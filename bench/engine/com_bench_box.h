@@ -1,9 +1,9 @@
 #pragma once
 
-#include "serial_lines.h"
-#include "sim/eeprom_model.h"
-#include "sim/sim_serial_lines.h"
-#include "sim/simulated_clock.h"
+#include "zun/engine/serial_lines.h"
+#include "zun/engine/sim/eeprom_model.h"
+#include "zun/engine/sim/sim_serial_lines.h"
+#include "zun/engine/sim/simulated_clock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -106,7 +106,7 @@ private:
 // Line calls of the COM link's byte and bus conditions, counted on the engine's own link against
 // the model over a page write and a read of that page.
 struct ComCallCosts {
-    double perByte = 0.0;  // mean over every byte sent and read
+    double perByte = 0.0;  // mean over the bytes of a page written and read back
     std::uint64_t perStart = 0;
     std::uint64_t perStop = 0;
 };

@@ -6,7 +6,7 @@
 #include "cpu_stopwatch.h"
 #include "cycle_figures.h"
 #include "cycle_settings.h"
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 
 #include <benchmark/benchmark.h>
 

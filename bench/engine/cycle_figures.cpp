@@ -2,8 +2,8 @@
 
 #include "cycle_settings.h"
 #include "device_floor.h"
-#include "device_table.h"
-#include "memprog.h"
+#include "zun/engine/device_table.h"
+#include "zun/engine/memprog.h"
 
 #include <iomanip>
 #include <map>

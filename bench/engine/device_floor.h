@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device_table.h"
+#include "zun/engine/device_table.h"
 
 #include <cstdint>
 

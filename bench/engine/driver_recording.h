@@ -5,7 +5,7 @@
 // name, as the fake driver finds its environment, so the engine loads the recorder by file name
 // exactly as it loads the vendor's driver.
 
-#include "sim/simulated_clock.h"
+#include "zun/engine/sim/simulated_clock.h"
 
 #include <cstddef>
 #include <cstdint>

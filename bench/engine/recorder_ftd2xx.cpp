@@ -8,10 +8,10 @@
 // - play back: every call is answered from the calls written down, and the engine's clock advanced
 //   by their time, without any driver or model: the engine alone takes the recorded path.
 
-#include "driver_binding.h"
 #include "driver_recording.h"
-#include "dynamic_library.h"
-#include "ftdi_driver.h"
+#include "zun/engine/dynamic_library.h"
+#include "zun/engine/ftdi_binding.h"
+#include "zun/engine/ftdi_driver.h"
 
 #include <dlfcn.h>
 
@@ -43,7 +43,8 @@ public:
             std::string error;
             // Without the fake every call fails, and the cycle with it: the benchmark reports that.
             if (library_.Load(ZUN_FAKE_FTD2XX_PATH, error)) {
-                zun::bench::BindDriverTable(library_, table_);
+                std::string missing;
+                zun::ftdi::BindFunctionTable(library_, table_, missing);
             }
         }
         return table_;

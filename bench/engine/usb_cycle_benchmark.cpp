@@ -8,9 +8,9 @@
 #include "cycle_settings.h"
 #include "driver_recording.h"
 #include "fake_ftd2xx/fake_ftdi_environment.h"
-#include "memprog.h"
-#include "sim/eeprom_model.h"
-#include "sim/simulated_clock.h"
+#include "zun/engine/memprog.h"
+#include "zun/engine/sim/eeprom_model.h"
+#include "zun/engine/sim/simulated_clock.h"
 #include "usb_driver_replay.h"
 
 #include <benchmark/benchmark.h>

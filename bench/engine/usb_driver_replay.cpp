@@ -1,6 +1,6 @@
 #include "usb_driver_replay.h"
 
-#include "driver_binding.h"
+#include "zun/engine/ftdi_binding.h"
 
 #include <algorithm>
 
@@ -8,7 +8,8 @@ namespace zun::bench {
 
 bool DriverReplay::Load(const std::string& path) {
     std::string error;
-    return library_.Load(path, error) && BindDriverTable(library_, driver_);
+    std::string missing;
+    return library_.Load(path, error) && ftdi::BindFunctionTable(library_, driver_, missing);
 }
 
 void DriverReplay::Unload() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "driver_recording.h"
-#include "dynamic_library.h"
-#include "ftdi_driver.h"
+#include "zun/engine/dynamic_library.h"
+#include "zun/engine/ftdi_driver.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // zunprog pack / unpack / list on real folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -57,6 +58,29 @@ TEST(ArchiveCommands, PackListAndUnpackRoundTrip)
     EXPECT_EQ(ReadFile(folder / "out/a.eep"), "abc");
     EXPECT_EQ(ReadFile(folder / "out/sub/żółw.pdf"), SampleContent(3000));
     EXPECT_NE(unpack.out.find("zunprog: unpacked 2 files into " + folder.Path() + "/out\n"), std::string::npos);
+}
+
+TEST(ArchiveCommands, StoredNamesAreShownWithTheirControlCharactersEscaped)
+{
+    TempFolder folder;
+    // A name that would clear the screen and one that would fake a line of output of its own.
+    WriteFile(folder / "p.eez", PackageBytes({GoodRecord("", "a\x1b[2Jb.eep", "a"),
+                                              GoodRecord("d\r\\", "x\nzunprog: y.eep", "b")}));
+
+    const CommandRun list = Call(cli::RunListCommand, {folder / "p.eez"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "\ta\\x1B[2Jb.eep\t1\t9\n"
+                        "d\\x0D\\\tx\\x0Azunprog: y.eep\t1\t9\n");
+
+    const CommandRun unpack = Call(cli::RunUnpackCommand, {folder / "p.eez", folder / "out"});
+    ASSERT_EQ(unpack.status, 0) << unpack.err;
+    EXPECT_EQ(ReadFile(folder / "out/a\x1b[2Jb.eep"), "a");
+    EXPECT_EQ(unpack.out.find('\x1b'), std::string::npos) << unpack.out;
+    EXPECT_EQ(unpack.out.find('\r'), std::string::npos) << unpack.out;
+    EXPECT_NE(unpack.out.find("a\\x1B[2Jb.eep\n"), std::string::npos) << unpack.out;
+    EXPECT_NE(unpack.out.find("d\\x0D/x\\x0Azunprog: y.eep\n"), std::string::npos) << unpack.out;
+    // Three lines: the two files and the summary.
+    EXPECT_EQ(std::count(unpack.out.begin(), unpack.out.end(), '\n'), 3) << unpack.out;
 }
 
 TEST(ArchiveCommands, UnpackDefaultsToThePackagesOwnFolder)

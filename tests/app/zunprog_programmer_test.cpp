@@ -100,11 +100,26 @@ TEST_F(ZunprogProgrammerTest, ExitStatusIsTheCycleResult) {
     }
 }
 
-TEST_F(ZunprogProgrammerTest, APortThatDoesNotOpenIsNamedWithTheSystemsReason) {
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST_F(ZunprogProgrammerTest, APortThatDoesNotOpenIsNamedOnceWithTheSystemsReason) {
     WriteFile(Path("remote.eep"), SampleImage(10));
-    EXPECT_EQ(Run(zun::cli::RunWriteCommand, {"--port", "/dev/zunprog-no-such-port", Path("remote.eep")}), 1);
-    EXPECT_NE(err_.str().find("/dev/zunprog-no-such-port"), std::string::npos) << err_.str();
-    EXPECT_NE(err_.str().find("No such file or directory"), std::string::npos) << err_.str();
+    struct Case {
+        const char* port;
+        const char* device;  // the device the port name opens
+    };
+    const Case cases[] = {{"/dev/zunprog-no-such-port", "/dev/zunprog-no-such-port"},
+                          {"COM99", "/dev/ttyS98"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(zun::cli::RunWriteCommand, {"--port", c.port, Path("remote.eep")}), 1) << c.port;
+        EXPECT_EQ(Occurrences(err_.str(), c.port), 1u) << err_.str();
+        EXPECT_EQ(Occurrences(err_.str(), c.device), 1u) << err_.str();
+        EXPECT_NE(err_.str().find("No such file or directory"), std::string::npos) << err_.str();
+    }
 }
 
 TEST_F(ZunprogProgrammerTest, BadInvocationsAreClearErrors) {
@@ -124,6 +139,14 @@ TEST_F(ZunprogProgrammerTest, BadInvocationsAreClearErrors) {
          zun::cli::kExitUsage, "unknown fault"},
         {"fault on a real port", zun::cli::RunReadCommand, {"--port", "COM1", "--sim-fault", "absent", Path("b.bin")},
          zun::cli::kExitUsage, "virtual programmer"},
+        {"virtual port without its file", zun::cli::RunReadCommand, {"--port", "SIM:", Path("b.bin")},
+         zun::cli::kExitUsage, "SIM:FILE"},
+        {"virtual port without its file (write)", zun::cli::RunWriteCommand, {"--port=SIM:", Path("missing.eep")},
+         zun::cli::kExitUsage, "SIM:FILE"},
+        {"folder as the image", zun::cli::RunWriteCommand, {"--port", "SIM", dir_.string()},
+         zun::cli::kExitNoInput, "cannot read the image"},
+        {"folder as the virtual memory", zun::cli::RunReadCommand, {"--port", "SIM:" + dir_.string(), Path("b.bin")},
+         zun::cli::kExitNoInput, "Cannot read the virtual memory file"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.command, c.args), c.exitStatus) << c.name;
@@ -136,6 +159,18 @@ TEST_F(ZunprogProgrammerTest, AFailedReadLeavesNoBackupBehind) {
     WriteFile(Path("backup.bin"), {1, 2, 3});
     EXPECT_EQ(Run(zun::cli::RunReadCommand, {"--port", "SIM", "--sim-fault", "absent", Path("backup.bin")}), 3);
     EXPECT_EQ(ReadFile(Path("backup.bin")), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST_F(ZunprogProgrammerTest, ReadReportsSuccessOnlyOnceTheBackupIsWritten) {
+    EXPECT_EQ(Run(zun::cli::RunReadCommand, {"--port", "SIM", Path("no-such-folder/backup.bin")}),
+              zun::cli::kExitCannotCreate);
+    EXPECT_EQ(out_.str().find("success"), std::string::npos) << out_.str();
+    EXPECT_NE(err_.str().find("cannot write"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(Path("no-such-folder")));
+
+    ASSERT_EQ(Run(zun::cli::RunReadCommand, {"--port", "SIM", Path("backup.bin")}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("success: the whole memory read"), std::string::npos) << out_.str();
+    EXPECT_EQ(ReadFile(Path("backup.bin")).size(), 2048u);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // The bus traffic of a programming cycle on a 24C16 (mode 1, 16-byte pages), as the model's trace
 // records it. Link-independent: the COM and the USB link must put the same traffic on the bus.
 
-#include "sim/eeprom_model.h"
+#include "zun/engine/sim/eeprom_model.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "bus_trace_match.h"
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 #include "sim_programmer.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,13 @@
-#include "com_link.h"
+#include "zun/engine/com_link.h"
 #include "sim_programmer.h"
-#include "timing.h"
+#include "zun/engine/timing.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zun {
@@ -141,15 +143,32 @@ TEST_F(ScriptedComLink, ClosedLinkDoesNothingAndReadsOne) {
 }
 
 TEST_F(ScriptedComLink, PortThatDoesNotOpenGivesItsReasonAndNoLineCalls) {
+    // A port that answered once (and closed with the link's own idle levels) then does not open.
+    link = std::make_unique<ComLink>("COM7", 1, ScriptedOpener(script), timer);
+    ASSERT_TRUE(link->Open());
     ComLink com("COM7", 1,
-                [](const std::string& name, std::string& error) -> std::unique_ptr<SerialLines> {
+                [this](const std::string& name, std::string& error) -> std::unique_ptr<SerialLines> {
+                    script.calls.push_back("open " + name);
                     error = name + ": No such file or directory";
                     return nullptr;
                 },
                 timer);
+    script.calls.clear();
     EXPECT_FALSE(com.Open());
     EXPECT_FALSE(com.IsOpen());
     EXPECT_STREQ(com.OpenError(), "COM7: No such file or directory");
+
+    // Nothing that follows reaches any port.
+    com.SetClockLine(0);
+    com.SetDataLine(0);
+    EXPECT_EQ(com.ReadDataLine(), 1);
+    EXPECT_EQ(com.ReadClockLine(), 1);
+    EXPECT_FALSE(com.BusStart());
+    EXPECT_FALSE(com.SelectForWrite(0, 1));
+    std::uint8_t buffer[2] = {};
+    EXPECT_FALSE(com.ReadBlock(buffer, 2, true));
+    com.Close();
+    EXPECT_EQ(script.calls, (std::vector<std::string>{"open COM7"}));
 }
 
 TEST_F(ScriptedComLink, BusStartWithTheDataLineHeldLowStillSendsStartThenStop) {
@@ -309,6 +328,83 @@ TEST_F(SimComLink, PollingMakesOneAttemptWhenTheChipIsIdle) {
                                                  {Kind::Stop, 0, Ack::None}};
     EXPECT_EQ(sim.model.Trace(), expected);
 }
+
+// A port whose next call of one kind fails once, then works again.
+class FailingOnceLines final : public SerialLines {
+public:
+    FailingOnceLines(std::unique_ptr<SerialLines> inner, std::string& failNext)
+        : inner_(std::move(inner)), failNext_(failNext) {}
+    bool SetRts(bool on) override { return Fails("RTS") ? false : inner_->SetRts(on); }
+    bool SetDtr(bool on) override { return Fails("DTR") ? false : inner_->SetDtr(on); }
+    bool ReadCts(bool& ok) override {
+        const bool failed = Fails("CTS");
+        const bool on = inner_->ReadCts(ok);
+        ok = ok && !failed;
+        return ok && on;
+    }
+    bool ReadDsr(bool& ok) override {
+        const bool failed = Fails("DSR");
+        const bool on = inner_->ReadDsr(ok);
+        ok = ok && !failed;
+        return ok && on;
+    }
+
+private:
+    bool Fails(const char* kind) {
+        if (failNext_ != kind) return false;
+        failNext_.clear();
+        return true;
+    }
+    std::unique_ptr<SerialLines> inner_;
+    std::string& failNext_;
+};
+
+struct FailedCallCase {
+    const char* kind;
+    std::function<void(ComLink&)> call;
+};
+
+class FailedLineCall : public ::testing::TestWithParam<FailedCallCase> {};
+
+TEST_P(FailedLineCall, FailsEveryLaterTransactionUntilTheLinkIsOpenedAgain) {
+    test::SimProgrammer sim;
+    TTiming timer{&sim.clock};
+    std::string failNext;
+    const SerialPortOpener simOpener = sim.Opener();
+    ComLink link("SIM", 1,
+                 [&](const std::string& name, std::string& error) -> std::unique_ptr<SerialLines> {
+                     return std::make_unique<FailingOnceLines>(simOpener(name, error), failNext);
+                 },
+                 timer);
+    ASSERT_TRUE(link.Open());
+    EXPECT_FALSE(link.Failed());
+    failNext = GetParam().kind;
+    GetParam().call(link);
+    ASSERT_TRUE(failNext.empty()) << "the failing call was made";
+    EXPECT_TRUE(link.Failed());
+
+    // The port answers again, but what it did in between is unknown.
+    EXPECT_FALSE(link.BusStart());
+    EXPECT_FALSE(link.SelectForWrite(0x40, 1));
+    EXPECT_FALSE(link.SelectForRead(0x40, 1));
+    const std::uint8_t bytes[2] = {1, 2};
+    EXPECT_FALSE(link.WriteBlock(bytes, 2, true));
+    std::uint8_t buffer[2] = {0, 0};
+    EXPECT_FALSE(link.ReadBlock(buffer, 2, true));
+
+    link.Close();
+    ASSERT_TRUE(link.Open());
+    EXPECT_FALSE(link.Failed());
+    EXPECT_TRUE(link.SelectForWrite(0x40, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, FailedLineCall,
+    ::testing::Values(FailedCallCase{"RTS", [](ComLink& l) { l.SetClockLine(1); }},
+                      FailedCallCase{"DTR", [](ComLink& l) { l.SetDataLine(1); }},
+                      FailedCallCase{"CTS", [](ComLink& l) { l.ReadDataLine(); }},
+                      FailedCallCase{"DSR", [](ComLink& l) { l.ReadClockLine(); }}),
+    [](const ::testing::TestParamInfo<FailedCallCase>& row) { return std::string(row.param.kind); });
 
 }  // namespace
 }  // namespace zun

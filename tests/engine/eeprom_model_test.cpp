@@ -1,5 +1,5 @@
-#include "sim/eeprom_model.h"
-#include "sim/simulated_clock.h"
+#include "zun/engine/sim/eeprom_model.h"
+#include "zun/engine/sim/simulated_clock.h"
 
 #include <gtest/gtest.h>
 

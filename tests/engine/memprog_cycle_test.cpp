@@ -1,4 +1,4 @@
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 #include "sim_programmer.h"
 
 #include <gtest/gtest.h>
@@ -54,14 +54,18 @@ TEST_F(ProgrammingCycle, ReportsProgressPerPageOverTwiceTheSize) {
     prog.Image() = PatternImage(2048);
     ASSERT_EQ(prog.ProgramMemory(), ResultOk);
     EXPECT_EQ(progress.ranges, std::vector<int>{4096});
-    std::vector<int> expected{0};
-    for (int address = 16; address <= 2048; address += 16) expected.push_back(address + 1);
-    for (int address = 16; address <= 2048; address += 16) expected.push_back(2048 + address + 1);
-    EXPECT_EQ(progress.positions, expected);
-    EXPECT_EQ(expected[1], 17);
-    EXPECT_EQ(expected[128], 2049);
-    EXPECT_EQ(expected[129], 2065);
-    EXPECT_EQ(expected.back(), 4097);
+    // 0 first; after each written page its end address + 1 (17 ... 2049); after each verified page
+    // 2048 + its end address + 1 (2065 ... 4097): one step of a page each time.
+    const std::vector<int>& positions = progress.positions;
+    ASSERT_EQ(positions.size(), 1u + 256u);
+    EXPECT_EQ(positions.front(), 0);
+    EXPECT_EQ(positions[1], 17);
+    EXPECT_EQ(positions[128], 2049);
+    EXPECT_EQ(positions[129], 2065);
+    EXPECT_EQ(positions.back(), 4097);
+    for (std::size_t i = 2; i < positions.size(); ++i) {
+        EXPECT_EQ(positions[i] - positions[i - 1], 16) << "after position " << i - 1;
+    }
     EXPECT_EQ(progress.pendingMessageCalls, 256);
 }
 

@@ -1,5 +1,5 @@
 #include "bus_tables.h"
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 #include "open_descriptors.h"
 #include "sim_programmer.h"
 

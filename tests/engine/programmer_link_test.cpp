@@ -1,8 +1,8 @@
 // The transaction forms that go byte by byte (those of the COM link): which bytes a select sends
 // for each addressing mode, and that it stops at the first byte nobody acknowledged.
 
-#include "programmer_link.h"
-#include "timing.h"
+#include "zun/engine/programmer_link.h"
+#include "zun/engine/timing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The system calls of the POSIX serial port: every line change is one ioctl that sets or clears just
 // that line, every reading one TIOCMGET, and nothing reads the line state back to write it again.
 
-#include "com_link.h"
-#include "memprog.h"
+#include "zun/engine/com_link.h"
+#include "zun/engine/memprog.h"
 #include "modem_ioctl_fake.h"
 #include "pseudo_terminal.h"
-#include "serial_lines.h"
-#include "timing.h"
+#include "zun/engine/serial_lines.h"
+#include "zun/engine/timing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "pseudo_terminal.h"
 #include "open_descriptors.h"
-#include "serial_lines.h"
+#include "zun/engine/serial_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // opener wired to it the way the programmer box is wired, and a progress recorder. Reusable by the
 // USB link's tests and by the benchmarks.
 
-#include "memprog.h"
-#include "progress_host.h"
-#include "serial_lines.h"
-#include "sim/eeprom_model.h"
-#include "sim/sim_serial_lines.h"
-#include "sim/simulated_clock.h"
+#include "zun/engine/memprog.h"
+#include "zun/engine/progress_host.h"
+#include "zun/engine/serial_lines.h"
+#include "zun/engine/sim/eeprom_model.h"
+#include "zun/engine/sim/sim_serial_lines.h"
+#include "zun/engine/sim/simulated_clock.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "sim/eeprom_model.h"
-#include "sim/sim_serial_lines.h"
-#include "sim/simulated_clock.h"
+#include "zun/engine/sim/eeprom_model.h"
+#include "zun/engine/sim/sim_serial_lines.h"
+#include "zun/engine/sim/simulated_clock.h"
 
 #include <gtest/gtest.h>
 

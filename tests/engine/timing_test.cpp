@@ -1,5 +1,5 @@
-#include "clock.h"
-#include "timing.h"
+#include "zun/engine/clock.h"
+#include "zun/engine/timing.h"
 
 #include <gtest/gtest.h>
 

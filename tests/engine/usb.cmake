@@ -13,7 +13,7 @@ function(zun_add_fake_ftd2xx target)
       ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftd2xx.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftdi_environment.h)
   target_include_directories(${target} PRIVATE
-      ${PROJECT_SOURCE_DIR}/engine ${CMAKE_CURRENT_SOURCE_DIR})
+      ${PROJECT_SOURCE_DIR}/engine/include ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE ${ARGN})
   target_link_libraries(${target} PRIVATE zun_warnings ${CMAKE_DL_LIBS})
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden)

@@ -3,7 +3,7 @@
 // page writes, the polling attempts and the one sequential verify read.
 
 #include "bus_trace_match.h"
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 #include "sim_programmer.h"
 #include "usb_test_support.h"
 

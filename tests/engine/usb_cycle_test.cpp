@@ -2,7 +2,7 @@
 // name, exactly as it loads the vendor's, and the fake runs the pins against the 24C16 model.
 
 #include "disconnect_sweep.h"
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 #include "sim_programmer.h"
 #include "usb_link_fixture.h"
 #include "usb_test_support.h"
@@ -244,7 +244,7 @@ TEST_F(UsbCycle, ExceptionFromTheHostEndsTheCycleWithNothingLeft) {
 
 // ---- Disconnect at any point ----------------------------------------------------------------
 
-TEST(UsbDisconnectSweep, EveryPointOfTheCycleEndsInAFailureCodeWithNothingLeft) {
+SweepLink UsbSweepLink() {
     SweepLink usb;
     usb.attach = [](SimProgrammer& box, TMemProg& prog) {
         box.Attach(prog, "USB");
@@ -260,8 +260,22 @@ TEST(UsbDisconnectSweep, EveryPointOfTheCycleEndsInAFailureCodeWithNothingLeft) 
     };
     // After the verify read's last exchange only the bit-mode reset and the close remain.
     usb.operationsAfterLastSample = 2;
-    // A USB cycle is some 3100 driver calls, three per exchange: every stretch is swept whole.
-    SweepDisconnects(usb, PatternImage(2048, 9), 1000, 140);
+    return usb;
+}
+
+// A USB cycle is some 3100 driver calls, three per exchange: every stretch is swept whole.
+TEST(UsbDisconnectSweep, EveryPointOfTheCycleEndsInAFailureCodeWithNothingLeft) {
+    SweepDisconnects(UsbSweepLink(), PatternImage(2048, 9), 1000, 140);
+    FakeDriver().Reset(nullptr);
+}
+
+TEST(UsbDisconnectSweep, AShortImageIsProvenOnlyWhenItsPaddingWasReadBack) {
+    SweepDisconnects(UsbSweepLink(), PatternImage(100, 9), 1000, 60);
+    FakeDriver().Reset(nullptr);
+}
+
+TEST(UsbDisconnectSweep, ABackupIsKeptOnlyWhenEveryByteWasRead) {
+    SweepBackupReads(UsbSweepLink(), PatternImage(2048, 6), 1000, 60);
     FakeDriver().Reset(nullptr);
 }
 

@@ -81,7 +81,7 @@ TEST_P(UsbBatchLength, OneExchangeOfTheWaveformsStates) {
     OpenAndScript();
     EXPECT_EQ(GetParam().run(link_), GetParam().result);
     EXPECT_EQ(WriteLengths(), GetParam().writeLengths);
-    EXPECT_EQ(link_.QueuedStateCount(), 0u);
+    EXPECT_EQ(link_.Batch().QueuedStateCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, UsbBatchLength, ::testing::ValuesIn(kBatchCases),
@@ -135,6 +135,10 @@ const AckCase kAckCases[] = {
     {"ReadSelectAcknowledged", [](UsbLink& l) { return l.SelectForRead(0, 1); }, {38}, true},
     {"ReadSelectAckOneSampleEarly", [](UsbLink& l) { return l.SelectForRead(0, 1); }, {37}, false},
     {"ReadSelectAckOneSampleLate", [](UsbLink& l) { return l.SelectForRead(0, 1); }, {39}, false},
+    {"ReadSelectBusHeldLowAtStart", [](UsbLink& l) { return l.SelectForRead(0, 1); }, {1, 38},
+     false},
+    {"ReadSelectLowBeforeStartNotJudged", [](UsbLink& l) { return l.SelectForRead(0, 1); },
+     {0, 38}, true},
     // Page batch of 596 states: byte j judged by DecodeByte(37 x (16 - j) + 4).
     {"PageAcknowledged", WritePage, PageAcks(0), true},
     {"PageFirstByteRefused", WritePage, PageAcks(0, 0), false},
@@ -251,11 +255,11 @@ TEST_F(UsbLinkFixture, PollingWithoutAcknowledgeEndsWithTheWindow) {
 TEST_F(UsbLinkFixture, DecodersRefuseDistancesOutsideTheSamples) {
     OpenAndScript({38});
     ASSERT_TRUE(link_.SelectForRead(0, 1));
-    ASSERT_EQ(link_.ReceivedSampleCount(), 41u);
+    ASSERT_EQ(link_.Batch().ReceivedSampleCount(), 41u);
 
-    EXPECT_FALSE(link_.CheckStartSamples(3));
-    EXPECT_TRUE(link_.CheckStartSamples(41));
-    EXPECT_FALSE(link_.CheckStartSamples(42));
+    EXPECT_FALSE(link_.Batch().CheckStartSamples(3));
+    EXPECT_TRUE(link_.Batch().CheckStartSamples(41));
+    EXPECT_FALSE(link_.Batch().CheckStartSamples(42));
 
     struct Case {
         std::uint32_t distance;
@@ -267,7 +271,7 @@ TEST_F(UsbLinkFixture, DecodersRefuseDistancesOutsideTheSamples) {
     for (const Case& c : cases) {
         std::uint8_t byte = 0x00;
         std::uint8_t ack = 0;
-        EXPECT_EQ(link_.DecodeByte(c.distance, byte, ack), c.valid) << c.distance;
+        EXPECT_EQ(link_.Batch().DecodeByte(c.distance, byte, ack), c.valid) << c.distance;
         EXPECT_EQ(byte, c.byte) << c.distance;
         EXPECT_EQ(ack, c.ack) << c.distance;
     }
@@ -290,13 +294,13 @@ TEST_F(UsbLinkFixture, LineReadingsComeFromTheSampleBits) {
 TEST_F(UsbLinkFixture, StatesKeepTheConstantPinsAndCarryOver) {
     OpenAndScript();
     link_.SetClockLine(0);
-    EXPECT_EQ(link_.CurrentPinState(), 0xF9);  // clock low; bits 0, 3, 4, 6 high, bit 1 low
+    EXPECT_EQ(link_.Batch().CurrentPinState(), 0xF9);  // clock low; bits 0, 3, 4, 6 high, bit 1 low
     link_.SetDataLine(0);
-    EXPECT_EQ(link_.CurrentPinState(), 0xD9);
+    EXPECT_EQ(link_.Batch().CurrentPinState(), 0xD9);
     link_.BusStart();  // the transaction line goes low from the start condition
-    EXPECT_EQ(link_.CurrentPinState() & 0x80, 0x00);
+    EXPECT_EQ(link_.Batch().CurrentPinState() & 0x80, 0x00);
     link_.BusStop();
-    EXPECT_EQ(link_.CurrentPinState(), 0xFD);
+    EXPECT_EQ(link_.Batch().CurrentPinState(), 0xFD);
 }
 
 // ---- Clock divisor ---------------------------------------------------------------------------

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "usb_link.h"
+#include "zun/engine/usb_link.h"
 #include "usb_test_support.h"
 
-#include "sim/simulated_clock.h"
-#include "timing.h"
+#include "zun/engine/sim/simulated_clock.h"
+#include "zun/engine/timing.h"
 
 #include <gtest/gtest.h>
 

@@ -16,12 +16,12 @@ TEST_F(UsbLinkFixture, ShortReadFailsAndKeepsTheLastSampleThatCame) {
     OpenAndScript({kReadSelectAck});
     Options().readShortfall = 1;
     EXPECT_FALSE(link_.SelectForRead(0, 1));
-    EXPECT_EQ(link_.ReceivedSampleCount(), 40u);
+    EXPECT_EQ(link_.Batch().ReceivedSampleCount(), 40u);
     const auto& produced = Counters().lastSamples;
     ASSERT_EQ(produced.size(), 41u);
-    EXPECT_EQ(link_.LastSample(), produced[39]);
-    EXPECT_NE(link_.LastSample(), produced[40]);
-    EXPECT_EQ(link_.QueuedStateCount(), 0u);
+    EXPECT_EQ(link_.Batch().LastSample(), produced[39]);
+    EXPECT_NE(link_.Batch().LastSample(), produced[40]);
+    EXPECT_EQ(link_.Batch().QueuedStateCount(), 0u);
 }
 
 TEST_F(UsbLinkFixture, ReadingWithoutASampleGivesTheReleasedLevel) {
@@ -29,7 +29,7 @@ TEST_F(UsbLinkFixture, ReadingWithoutASampleGivesTheReleasedLevel) {
     link_.SetDataLine(0);  // the bus now carries SDA low
     Options().readShortfall = 1;
     EXPECT_EQ(link_.ReadDataLine(), 1);
-    EXPECT_EQ(link_.LastSample(), 0xFF);
+    EXPECT_EQ(link_.Batch().LastSample(), 0xFF);
     Options().readShortfall = 0;
     EXPECT_EQ(link_.ReadDataLine(), 0);
 }
@@ -49,8 +49,8 @@ TEST_F(UsbLinkFixture, SamplesThatNeverComeEndTheWaitAfterOneMoreQuery) {
         EXPECT_EQ(Counters().queueQueries, c.queries) << c.queryMicros;
         EXPECT_GT(clock_.Micros() - before, 7'000'000u);
         // What did arrive stays for the decoders.
-        EXPECT_EQ(link_.ReceivedSampleCount(), 40u);
-        EXPECT_EQ(link_.LastSample(), Counters().lastSamples[39]);
+        EXPECT_EQ(link_.Batch().ReceivedSampleCount(), 40u);
+        EXPECT_EQ(link_.Batch().LastSample(), Counters().lastSamples[39]);
         link_.Close();
     }
 }
@@ -60,7 +60,7 @@ TEST_F(UsbLinkFixture, ShortWriteFailsAndWaitsOnlyForWhatWasWritten) {
     Options().writeShortfall = 1;
     EXPECT_FALSE(link_.SelectForRead(0, 1));
     EXPECT_EQ(Counters().queueQueries, 1u);
-    EXPECT_EQ(link_.ReceivedSampleCount(), 40u);
+    EXPECT_EQ(link_.Batch().ReceivedSampleCount(), 40u);
 }
 
 TEST_F(UsbLinkFixture, FailedExchangesReadAsNothingArrived) {
@@ -75,13 +75,38 @@ TEST_F(UsbLinkFixture, FailedExchangesReadAsNothingArrived) {
         Options().failWrite = c.failWrite;
         Options().failRead = c.failRead;
         EXPECT_FALSE(link_.SelectForRead(0, 1)) << c.name;
-        EXPECT_EQ(link_.ReceivedSampleCount(), 0u) << c.name;
-        EXPECT_EQ(link_.LastSample(), 0xFF) << c.name;
+        EXPECT_EQ(link_.Batch().ReceivedSampleCount(), 0u) << c.name;
+        EXPECT_EQ(link_.Batch().LastSample(), 0xFF) << c.name;
         std::uint8_t byte = 0x00;
         std::uint8_t ack = 0;
         link_.TransferByte(byte, ack);
         EXPECT_EQ(byte, 0xFF) << c.name;
         EXPECT_EQ(ack, 1) << c.name;
+        link_.Close();
+    }
+}
+
+TEST_F(UsbLinkFixture, AFailedDriverCallFailsEveryLaterTransactionUntilTheLinkIsOpenedAgain) {
+    struct Case {
+        const char* name;
+        bool failWrite;
+        bool failRead;
+    };
+    const Case cases[] = {{"write refused", true, false}, {"read refused", false, true}};
+    for (const Case& c : cases) {
+        OpenAndScript();
+        Options().failWrite = c.failWrite;
+        Options().failRead = c.failRead;
+        link_.SetClockLine(1);
+        EXPECT_TRUE(link_.Failed()) << c.name;
+        // The driver answers again and the device acknowledges, but the link stays failed.
+        Options() = fake_ftdi::Options{};
+        bus_.Mark({kReadSelectAck});
+        EXPECT_FALSE(link_.SelectForRead(0, 1)) << c.name;
+        link_.Close();
+        OpenAndScript({kReadSelectAck});
+        EXPECT_FALSE(link_.Failed()) << c.name;
+        EXPECT_TRUE(link_.SelectForRead(0, 1)) << c.name;
         link_.Close();
     }
 }
@@ -106,8 +131,8 @@ TEST_F(UsbLinkFixture, OverstatedDriverCountsStayWithinTheSamples) {
         Options().queueOverstatement = c.queueOverstatement;
         Options().readOverstatement = c.readOverstatement;
         EXPECT_EQ(link_.SelectForRead(0, 1), c.result) << c.name;
-        EXPECT_EQ(link_.ReceivedSampleCount(), c.received) << c.name;
-        EXPECT_EQ(link_.LastSample(), Counters().lastSamples.back()) << c.name;
+        EXPECT_EQ(link_.Batch().ReceivedSampleCount(), c.received) << c.name;
+        EXPECT_EQ(link_.Batch().LastSample(), Counters().lastSamples.back()) << c.name;
         link_.Close();
     }
 }
@@ -116,7 +141,7 @@ TEST_F(UsbLinkFixture, FailedFlushStillEmptiesTheQueue) {
     OpenAndScript();
     Options().failWrite = true;
     EXPECT_FALSE(link_.SelectForWrite(0, 1));
-    EXPECT_EQ(link_.QueuedStateCount(), 0u);
+    EXPECT_EQ(link_.Batch().QueuedStateCount(), 0u);
     Options().failWrite = false;
     link_.BusStop();
     EXPECT_EQ(WriteLengths(), (std::vector<std::uint32_t>{4}));
@@ -124,8 +149,8 @@ TEST_F(UsbLinkFixture, FailedFlushStillEmptiesTheQueue) {
 
 TEST_F(UsbLinkFixture, WithoutAnOpenDeviceTheQueueIsDroppedAndNothingIsCalled) {
     EXPECT_FALSE(link_.BusStart());
-    EXPECT_EQ(link_.QueuedStateCount(), 0u);
-    EXPECT_EQ(link_.LastSample(), 0xFF);
+    EXPECT_EQ(link_.Batch().QueuedStateCount(), 0u);
+    EXPECT_EQ(link_.Batch().LastSample(), 0xFF);
 
     std::uint8_t byte = 0x00;
     std::uint8_t ack = 0;
@@ -144,7 +169,7 @@ TEST_F(UsbLinkFixture, WithoutAnOpenDeviceTheQueueIsDroppedAndNothingIsCalled) {
     EXPECT_EQ(link_.ReadClockLine(), 1);
     link_.ReadFinalByte();
 
-    EXPECT_EQ(link_.QueuedStateCount(), 0u);
+    EXPECT_EQ(link_.Batch().QueuedStateCount(), 0u);
     EXPECT_TRUE(Counters().calls.empty());
     EXPECT_FALSE(link_.DriverBound());
 }

@@ -32,7 +32,7 @@ TEST_F(UsbLinkFixture, OpenSetsUpSynchronousBitBangWithTheIdleStateLatchedFirst)
     EXPECT_EQ(Counters().bitModes, (std::vector<fake_ftdi::BitModeChange>{
                                        {0x00, 4, 0x00}, {0xB7, 4, 0xFD}}));
     EXPECT_EQ(Counters().outputLatch, 0xFD);
-    EXPECT_EQ(link_.CurrentPinState(), 0xFD);
+    EXPECT_EQ(link_.Batch().CurrentPinState(), 0xFD);
     EXPECT_TRUE(link_.IsOpen());
     EXPECT_TRUE(link_.DriverBound());
     EXPECT_TRUE(LibraryLoaded(kFakeDriverPath));

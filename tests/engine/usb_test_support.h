@@ -1,8 +1,8 @@
 #pragma once
 
 #include "fake_ftd2xx/fake_ftdi_environment.h"
-#include "sim/bus_endpoint.h"
-#include "sim/simulated_clock.h"
+#include "zun/engine/sim/bus_endpoint.h"
+#include "zun/engine/sim/simulated_clock.h"
 
 #include <cstdint>
 #include <set>

@@ -4,7 +4,7 @@
 // exports zun_fake_ftdi_environment() (C linkage) and the library looks it up in the running program
 // when it needs it, so the engine loads the fake by file name exactly as it loads the vendor's.
 
-#include "sim/bus_endpoint.h"
+#include "zun/engine/sim/bus_endpoint.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "zun/engine/clock.h"
 
 #include <chrono>
 

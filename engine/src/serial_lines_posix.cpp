@@ -1,6 +1,6 @@
 // Serial ports on Linux and other POSIX systems: the modem lines through ioctl, one call per
 // change and one per reading.
-#include "serial_lines.h"
+#include "zun/engine/serial_lines.h"
 
 #include <cerrno>
 #include <cstring>

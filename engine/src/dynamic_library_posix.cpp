@@ -1,4 +1,4 @@
-#include "dynamic_library.h"
+#include "zun/engine/dynamic_library.h"
 
 #include <dlfcn.h>
 

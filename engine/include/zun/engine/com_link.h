@@ -1,7 +1,7 @@
 #pragma once
 
-#include "programmer_link.h"
-#include "serial_lines.h"
+#include "zun/engine/programmer_link.h"
+#include "zun/engine/serial_lines.h"
 
 #include <memory>
 #include <string>

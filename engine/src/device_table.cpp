@@ -1,4 +1,4 @@
-#include "device_table.h"
+#include "zun/engine/device_table.h"
 
 namespace zun {
 

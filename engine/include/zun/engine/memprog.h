@@ -1,7 +1,7 @@
 #pragma once
 
-#include "serial_lines.h"
-#include "timing.h"
+#include "zun/engine/serial_lines.h"
+#include "zun/engine/timing.h"
 
 #include <cstdint>
 #include <functional>

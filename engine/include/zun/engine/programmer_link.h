@@ -27,6 +27,10 @@ public:
     virtual bool IsOpen() const = 0;
     // Why the last Open failed, in the system's words (empty when it did not fail or none is known).
     virtual const char* OpenError() const { return ""; }
+    // A call on the lines failed since the link was opened. What the box did from then on is
+    // unknown, so every transaction fails until the link is opened again: a dying port must not
+    // read as a released line and pass for an erased memory or a finished read.
+    bool Failed() const { return failed_; }
 
     // Nothing when the link is not open.
     virtual void SetClockLine(int level) = 0;
@@ -52,7 +56,8 @@ public:
     // On a refusal the transaction has already been ended with STOP.
     virtual bool WriteBlock(const std::uint8_t* bytes, std::size_t count, bool final);
     // One byte into each position; every byte acknowledged except, when final, the last; STOP after
-    // it when final. True when the link delivered every byte.
+    // it when final. True when the link delivered every byte; positions it did not deliver read
+    // 0xFF. Every transaction is false on a link that has failed.
     virtual bool ReadBlock(std::uint8_t* buffer, std::size_t count, bool final);
     // Repeats START, control byte for writing, STOP until the control byte is acknowledged or the
     // poll timer (10 ms) expires; at least one attempt.
@@ -63,11 +68,17 @@ public:
 protected:
     explicit ProgrammerLink(TTiming& pollTimer) : pollTimer_(pollTimer) {}
 
+    void MarkFailed() { failed_ = true; }
+    void ClearFailure() { failed_ = false; }
+
     // The acknowledge polling after a page: the 24C16 finishes its internal write within tWR = 5 ms,
     // so 10 ms bounds the wait with room to spare.
     static constexpr std::uint32_t kPollWindowMs = 10;
 
     TTiming& pollTimer_;
+
+private:
+    bool failed_ = false;
 };
 
 }  // namespace zun

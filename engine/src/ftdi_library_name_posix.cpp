@@ -1,4 +1,4 @@
-#include "ftdi_driver.h"
+#include "zun/engine/ftdi_driver.h"
 
 namespace zun::ftdi {
 

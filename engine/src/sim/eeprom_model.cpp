@@ -1,4 +1,4 @@
-#include "eeprom_model.h"
+#include "zun/engine/sim/eeprom_model.h"
 
 namespace zun::sim {
 

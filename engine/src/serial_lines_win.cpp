@@ -1,6 +1,6 @@
 // Serial ports on Windows: the modem lines through EscapeCommFunction and GetCommModemStatus,
 // one call per change and one per reading.
-#include "serial_lines.h"
+#include "zun/engine/serial_lines.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

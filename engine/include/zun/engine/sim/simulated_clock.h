@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../clock.h"
+#include "zun/engine/clock.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../serial_lines.h"
-#include "bus_endpoint.h"
+#include "zun/engine/serial_lines.h"
+#include "zun/engine/sim/bus_endpoint.h"
 
 #include <cstdint>
 

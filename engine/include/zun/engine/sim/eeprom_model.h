@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bus_endpoint.h"
-#include "simulated_clock.h"
+#include "zun/engine/sim/bus_endpoint.h"
+#include "zun/engine/sim/simulated_clock.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "dynamic_library.h"
+#include "zun/engine/dynamic_library.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

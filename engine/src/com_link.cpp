@@ -1,4 +1,4 @@
-#include "com_link.h"
+#include "zun/engine/com_link.h"
 
 #include <utility>
 
@@ -22,6 +22,7 @@ bool ComLink::Open() {
         return false;
     }
     openError_.clear();
+    ClearFailure();
     SetDataLine(1);
     SetClockLine(1);
     return true;
@@ -35,27 +36,30 @@ void ComLink::Close() {
     port_.reset();
 }
 
-// A level v drives its line asserted unless (v XOR polarity) is 1. The results of the line calls
-// are not looked at: a port that does not follow them shows up on the bus, as a data line that
-// reads wrong or a byte that is not acknowledged.
+// A level v drives its line asserted unless (v XOR polarity) is 1. A call the system refuses marks
+// the link as failed: the port is going, and nothing read from it from then on can be trusted.
 void ComLink::SetClockLine(int level) {
     if (!port_) return;
-    port_->SetRts(((level ^ polarity_) & 1) == 0);
+    if (!port_->SetRts(((level ^ polarity_) & 1) == 0)) MarkFailed();
 }
 
 void ComLink::SetDataLine(int level) {
     if (!port_) return;
-    port_->SetDtr(((level ^ polarity_) & 1) == 0);
+    if (!port_->SetDtr(((level ^ polarity_) & 1) == 0)) MarkFailed();
 }
 
 // A status bit that is on reads as raw 0, off as raw 1; the level is raw XOR polarity.
-// A modem-status call that fails reads as a released line (1): the bus idles high, so a port that
-// stops answering looks like nobody acknowledging, and the cycle ends in a failure result.
+// A modem-status call that fails reads as a released line (1), which is also what an erased byte
+// or a missing acknowledge reads as; the link is marked as failed so that no transaction takes
+// that reading for the bus.
 int ComLink::ReadDataLine() {
     if (!port_) return 1;
     bool ok = true;
     const bool on = port_->ReadCts(ok);
-    if (!ok) return 1;
+    if (!ok) {
+        MarkFailed();
+        return 1;
+    }
     return (on ? 0 : 1) ^ (polarity_ & 1);
 }
 
@@ -63,7 +67,10 @@ int ComLink::ReadClockLine() {
     if (!port_) return 1;
     bool ok = true;
     const bool on = port_->ReadDsr(ok);
-    if (!ok) return 1;
+    if (!ok) {
+        MarkFailed();
+        return 1;
+    }
     return (on ? 0 : 1) ^ (polarity_ & 1);
 }
 
@@ -81,7 +88,7 @@ bool ComLink::BusStart() {
     // The start condition goes out whatever the data line read: data falls while the clock is high.
     SetDataLine(0);
     SetClockLine(0);
-    if (busFree == 1) return true;
+    if (busFree == 1 && IsOpen() && !Failed()) return true;
     BusStop();
     return false;
 }

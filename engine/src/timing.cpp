@@ -1,6 +1,6 @@
-#include "timing.h"
+#include "zun/engine/timing.h"
 
-#include "clock.h"
+#include "zun/engine/clock.h"
 
 namespace zun {
 

@@ -1,11 +1,11 @@
-#include "memprog.h"
+#include "zun/engine/memprog.h"
 
-#include "com_link.h"
-#include "device_table.h"
-#include "ftdi_driver.h"
-#include "progress_host.h"
-#include "programmer_link.h"
-#include "usb_link.h"
+#include "zun/engine/com_link.h"
+#include "zun/engine/device_table.h"
+#include "zun/engine/ftdi_driver.h"
+#include "zun/engine/progress_host.h"
+#include "zun/engine/programmer_link.h"
+#include "zun/engine/usb_link.h"
 
 #include <algorithm>
 #include <utility>
@@ -157,8 +157,8 @@ bool TMemProg::RecoverBus() {
         data = link.ReadDataLine();
         if (data == 1) break;
     }
-    if (data != 1) return false;
-    if (link.ReadClockLine() == 0) return false;
+    if (data != 1 || link.Failed()) return false;
+    if (link.ReadClockLine() == 0 || link.Failed()) return false;
     // A start condition followed at once by a stop condition resets every EEPROM on the bus to
     // waiting for its device select.
     link.SetDataLine(0);

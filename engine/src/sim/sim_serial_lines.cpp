@@ -1,4 +1,4 @@
-#include "sim_serial_lines.h"
+#include "zun/engine/sim/sim_serial_lines.h"
 
 namespace zun::sim {
 

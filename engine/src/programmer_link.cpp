@@ -1,7 +1,9 @@
-#include "programmer_link.h"
+#include "zun/engine/programmer_link.h"
 
-#include "device_table.h"
-#include "timing.h"
+#include "zun/engine/device_table.h"
+#include "zun/engine/timing.h"
+
+#include <algorithm>
 
 namespace zun {
 
@@ -14,7 +16,7 @@ constexpr std::uint8_t kAcknowledge = 0;
 bool sendAcknowledged(ProgrammerLink& link, std::uint8_t value) {
     std::uint8_t ack = kReleased;
     link.TransferByte(value, ack);
-    return ack == kAcknowledge;
+    return ack == kAcknowledge && !link.Failed();
 }
 
 }  // namespace
@@ -23,7 +25,7 @@ bool sendAcknowledged(ProgrammerLink& link, std::uint8_t value) {
 // refused address costs no more line calls than it must.
 
 bool ProgrammerLink::SelectForWrite(std::uint32_t address, std::uint8_t mode) {
-    if (!isKnownMode(mode) || !BusStart()) return false;
+    if (!isKnownMode(mode) || Failed() || !BusStart()) return false;
     if (!sendAcknowledged(*this, controlByteForWrite(address, mode))) return false;
     if (mode == 2 && !sendAcknowledged(*this, static_cast<std::uint8_t>((address >> 8) & 0xFFu))) {
         return false;
@@ -35,7 +37,7 @@ bool ProgrammerLink::SelectForWrite(std::uint32_t address, std::uint8_t mode) {
 }
 
 bool ProgrammerLink::SelectForRead(std::uint32_t address, std::uint8_t mode) {
-    if (!isKnownMode(mode) || !BusStart()) return false;
+    if (!isKnownMode(mode) || Failed() || !BusStart()) return false;
     return sendAcknowledged(*this, controlByteForRead(address, mode));
 }
 
@@ -49,20 +51,27 @@ bool ProgrammerLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bo
         }
     }
     if (final) BusStop();
-    return true;
+    return !Failed();
 }
 
 bool ProgrammerLink::ReadBlock(std::uint8_t* buffer, std::size_t count, bool final) {
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t delivered = 0;
+    for (; delivered < count && IsOpen() && !Failed(); ++delivered) {
         // 0xFF keeps the data line released so the EEPROM can drive it; the last byte of a final
         // block is not acknowledged, which tells the EEPROM to stop sending.
         std::uint8_t value = 0xFF;
-        std::uint8_t ack = (final && i + 1 == count) ? kReleased : kAcknowledge;
+        std::uint8_t ack = (final && delivered + 1 == count) ? kReleased : kAcknowledge;
         TransferByte(value, ack);
-        buffer[i] = value;
+        buffer[delivered] = value;
+    }
+    // A byte read while the lines failed is no byte of the memory: it read as a released line.
+    const bool ok = delivered == count && IsOpen() && !Failed();
+    if (!ok) {
+        const std::size_t kept = delivered == 0 ? 0 : delivered - 1;
+        std::fill(buffer + kept, buffer + count, std::uint8_t{0xFF});
     }
     if (final) BusStop();
-    return true;
+    return ok;
 }
 
 void ProgrammerLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode) {
@@ -76,7 +85,7 @@ void ProgrammerLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode) {
         std::uint8_t value = control;
         TransferByte(value, ack);
         BusStop();
-    } while (ack != kAcknowledge && !pollTimer_.Expired());
+    } while (ack != kAcknowledge && !Failed() && !pollTimer_.Expired());
 }
 
 void ProgrammerLink::ReadFinalByte() {

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "zun/engine/dynamic_library.h"
+#include "zun/engine/ftdi_driver.h"
+#include "zun/engine/pin_state_batch.h"
+#include "zun/engine/programmer_link.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zun {
+
+// The USB programmer box: an FTDI chip in synchronous bit-bang mode, reached through the vendor's
+// driver library loaded by name. Each transaction phase is one batch of pin states, written in one
+// exchange and judged from its samples afterwards.
+class UsbLink final : public ProgrammerLink {
+public:
+    static constexpr std::uint8_t kOutputMask = 0xB7;
+    static constexpr const char* kDeviceDescription = "USB ZUN-Programmer [v.1.0]";
+
+    UsbLink(std::string libraryName, TTiming& pollTimer, TTiming& readBackTimer);
+    ~UsbLink() override;
+
+    bool Open() override;
+    void Close() override;
+    bool IsOpen() const override { return handle_ != nullptr; }
+    const char* OpenError() const override { return openError_.c_str(); }
+
+    void SetClockLine(int level) override;
+    void SetDataLine(int level) override;
+    int ReadDataLine() override;
+    int ReadClockLine() override;
+
+    bool BusStart() override;
+    void BusStop() override;
+    void TransferByte(std::uint8_t& byte, std::uint8_t& ack) override;
+
+    bool SelectForWrite(std::uint32_t address, std::uint8_t mode) override;
+    bool SelectForRead(std::uint32_t address, std::uint8_t mode) override;
+    bool WriteBlock(const std::uint8_t* bytes, std::size_t count, bool final) override;
+    bool ReadBlock(std::uint8_t* buffer, std::size_t count, bool final) override;
+    void PollWriteCycle(std::uint32_t address, std::uint8_t mode) override;
+
+    bool DriverBound() const { return library_.IsLoaded(); }
+    // The pin states and the samples of the last exchange.
+    const PinStateBatch& Batch() const { return batch_; }
+
+    // (f x 48 / 24, rounded half to even) x 24, never 0: the bit-bang clock divisor for a rate
+    // factor f. Values that do not fit the driver's 16-bit divisor are limited to it.
+    static std::uint16_t ClockDivisor(double f);
+
+private:
+    bool BindDriver();
+    void ReleaseDriver();
+    // Exchanges the queued batch; false when not every sample came or the link has failed.
+    bool Flush();
+
+    std::string libraryName_;
+    TTiming& readBackTimer_;
+    ftdi::Handle handle_ = nullptr;
+    std::string openError_;
+    PinStateBatch batch_;
+    ftdi::FunctionTable driver_;
+    DynamicLibrary library_;
+};
+
+}  // namespace zun
