@@ -9,7 +9,7 @@
 namespace zun::app {
 
 TAboutBox::TAboutBox(ProgramContext& context)
-    : FContext(context), Lg(context.language), FTranslation(*this)
+    : context_(context), Lg(context.language), translation_(*this)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("O programie ZUN Programmer"));
@@ -27,9 +27,9 @@ TAboutBox::TAboutBox(ProgramContext& context)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     try {
-        Lg.ApplyCreationRule(FTranslation);
+        Lg.ApplyCreationRule(translation_);
     } catch (const IniWriteError& error) {
-        FContext.ui->ShowMessage(this, MessageKind::Error, QString::fromUtf8(error.what()));
+        context_.ui->ShowMessage(this, MessageKind::Error, QString::fromUtf8(error.what()));
     }
     version->setText(Lg.LookupText(QStringLiteral("strVersion"), QStringLiteral("Wersja: "))
                      + FileVersionString());
@@ -37,7 +37,7 @@ TAboutBox::TAboutBox(ProgramContext& context)
 
 void TAboutBox::showEvent(QShowEvent* event)
 {
-    Lg.ReapplyCurrentLanguage(FTranslation);
+    Lg.ReapplyCurrentLanguage(translation_);
     QDialog::showEvent(event);
 }
 

@@ -22,10 +22,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    ProgramContext& FContext;
+    ProgramContext& context_;
     TELanguage Lg;
-    QtTranslatableWindow FTranslation;
-    HintShowHook FHintHook;
+    QtTranslatableWindow translation_;
+    HintShowHook hintHook_;
 };
 
 }  // namespace zun::app

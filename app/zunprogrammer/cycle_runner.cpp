@@ -10,38 +10,38 @@ namespace zun::app {
 // Queued to the bar's own thread; a bar that has gone takes nothing.
 void ProgressBarHost::SetProgressRange(int maximum)
 {
-    QProgressBar* bar = FBar.data();
+    QProgressBar* bar = bar_.data();
     QMetaObject::invokeMethod(bar, [bar, maximum] { bar->setRange(0, maximum); }, Qt::QueuedConnection);
 }
 
 void ProgressBarHost::SetProgressPosition(int position)
 {
-    QProgressBar* bar = FBar.data();
+    QProgressBar* bar = bar_.data();
     QMetaObject::invokeMethod(bar, [bar, position] { bar->setValue(position); }, Qt::QueuedConnection);
 }
 
-CycleRunner::CycleRunner(TMemProg& engine, QObject* parent) : QObject(parent), FEngine(engine) {}
+CycleRunner::CycleRunner(TMemProg& engine, QObject* parent) : QObject(parent), engine_(engine) {}
 
 CycleRunner::~CycleRunner()
 {
-    if (FThread != nullptr) {
-        FThread->wait();
-        delete FThread;
+    if (thread_ != nullptr) {
+        thread_->wait();
+        delete thread_;
     }
 }
 
 bool CycleRunner::Start()
 {
-    if (FThread != nullptr) {
+    if (thread_ != nullptr) {
         return false;
     }
-    FThread = QThread::create([this] { FResult = FEngine.ProgramMemory(); });
-    connect(FThread, &QThread::finished, this, [this] {
-        FThread->deleteLater();
-        FThread = nullptr;
-        emit Finished(FResult);
+    thread_ = QThread::create([this] { result_ = engine_.ProgramMemory(); });
+    connect(thread_, &QThread::finished, this, [this] {
+        thread_->deleteLater();
+        thread_ = nullptr;
+        emit Finished(result_);
     });
-    FThread->start();
+    thread_->start();
     return true;
 }
 

@@ -21,13 +21,13 @@ namespace zun::app {
 // thread. The window's own event loop keeps running, so there is nothing to pump.
 class ProgressBarHost final : public ProgressHost {
 public:
-    explicit ProgressBarHost(QProgressBar& bar) : FBar(&bar) {}
+    explicit ProgressBarHost(QProgressBar& bar) : bar_(&bar) {}
     void SetProgressRange(int maximum) override;
     void SetProgressPosition(int position) override;
     void ProcessPendingMessages() override {}
 
 private:
-    QPointer<QProgressBar> FBar;
+    QPointer<QProgressBar> bar_;
 };
 
 // Runs one programming cycle at a time on a thread of its own, so a USB exchange that waits
@@ -40,7 +40,7 @@ public:
     explicit CycleRunner(TMemProg& engine, QObject* parent = nullptr);
     ~CycleRunner() override;  // waits for a running cycle: the engine must outlive it
 
-    bool Running() const { return FThread != nullptr; }
+    bool Running() const { return thread_ != nullptr; }
     // Starts a cycle; false (and nothing started) while one runs.
     bool Start();
 
@@ -48,9 +48,9 @@ signals:
     void Finished(int result);
 
 private:
-    TMemProg& FEngine;
-    QThread* FThread = nullptr;
-    int FResult = 0;
+    TMemProg& engine_;
+    QThread* thread_ = nullptr;
+    int result_ = 0;
 };
 
 }  // namespace zun::app

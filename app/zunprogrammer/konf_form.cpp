@@ -11,7 +11,7 @@
 namespace zun::app {
 
 TKonfForm::TKonfForm(ProgramContext& context)
-    : FContext(context), Lg(context.language), FTranslation(*this)
+    : context_(context), Lg(context.language), translation_(*this)
 {
     setObjectName(QStringLiteral("KonfForm"));
     setWindowTitle(QStringLiteral("Konfiguracja"));
@@ -24,12 +24,12 @@ TKonfForm::TKonfForm(ProgramContext& context)
     box->setGeometry(8, 8, 265, 65);
     PlacedLabel(box, "lbLang", QStringLiteral("Język: "), {8, 24, 73, 25},
                 Qt::AlignRight | Qt::AlignVCenter);
-    FLanguageBox = new QComboBox(box);
-    FLanguageBox->setObjectName(QStringLiteral("edLanguage"));
-    FLanguageBox->setEditable(true);
-    FLanguageBox->setInsertPolicy(QComboBox::NoInsert);
-    FLanguageBox->setGeometry(82, 26, 167, 22);
-    connect(FLanguageBox, qOverload<int>(&QComboBox::activated), this,
+    languageBox_ = new QComboBox(box);
+    languageBox_->setObjectName(QStringLiteral("edLanguage"));
+    languageBox_->setEditable(true);
+    languageBox_->setInsertPolicy(QComboBox::NoInsert);
+    languageBox_->setGeometry(82, 26, 167, 22);
+    connect(languageBox_, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { edLanguageChange(index); });
     auto* ok = OkButton(this, {198, 82, 75, 25});
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -39,13 +39,13 @@ TKonfForm::TKonfForm(ProgramContext& context)
 void TKonfForm::FormCreate()
 {
     try {
-        Lg.ApplyCreationRule(FTranslation);
+        Lg.ApplyCreationRule(translation_);
     } catch (const IniWriteError& error) {
         ReportWriteError(error);
     }
     QStringList languages;
     Lg.ListLanguages(languages);
-    FLanguageBox->addItems(languages);
+    languageBox_->addItems(languages);
     // Selecting here applies nothing; only the user's choice does.
     int current = languages.isEmpty() ? -1 : 0;
     for (int i = 0; i < languages.size(); ++i) {
@@ -54,7 +54,7 @@ void TKonfForm::FormCreate()
             break;
         }
     }
-    FLanguageBox->setCurrentIndex(current);
+    languageBox_->setCurrentIndex(current);
 }
 
 void TKonfForm::edLanguageChange(int index)
@@ -63,23 +63,23 @@ void TKonfForm::edLanguageChange(int index)
         return;
     }
     try {
-        Lg.SelectLanguage(FTranslation, FLanguageBox->itemText(index));
+        Lg.SelectLanguage(translation_, languageBox_->itemText(index));
     } catch (const IniWriteError& error) {
         ReportWriteError(error);
         return;
     }
-    FLanguageBox->setEditText(Lg.Language());
+    languageBox_->setEditText(Lg.Language());
 }
 
 void TKonfForm::paintEvent(QPaintEvent* event)
 {
-    Lg.ReapplyCurrentLanguage(FTranslation);
+    Lg.ReapplyCurrentLanguage(translation_);
     QDialog::paintEvent(event);
 }
 
 void TKonfForm::ReportWriteError(const std::exception& error)
 {
-    FContext.ui->ShowMessage(this, MessageKind::Error, QString::fromUtf8(error.what()));
+    context_.ui->ShowMessage(this, MessageKind::Error, QString::fromUtf8(error.what()));
 }
 
 }  // namespace zun::app

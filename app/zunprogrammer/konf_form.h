@@ -21,7 +21,7 @@ class TKonfForm final : public QDialog {
 public:
     explicit TKonfForm(ProgramContext& context);
 
-    QComboBox* LanguageBox() const { return FLanguageBox; }
+    QComboBox* LanguageBox() const { return languageBox_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,11 +31,11 @@ private:
     void edLanguageChange(int index);
     void ReportWriteError(const std::exception& error);
 
-    ProgramContext& FContext;
+    ProgramContext& context_;
     TELanguage Lg;
-    QtTranslatableWindow FTranslation;
-    HintShowHook FHintHook;
-    QComboBox* FLanguageBox = nullptr;
+    QtTranslatableWindow translation_;
+    HintShowHook hintHook_;
+    QComboBox* languageBox_ = nullptr;
 };
 
 }  // namespace zun::app

@@ -27,20 +27,20 @@ MainFormTranslation::MainFormTranslation(QWidget& window) : QtTranslatableWindow
 
 void MainFormTranslation::SetCaption(const QString& text)
 {
-    FCaption = QString(text).replace(QLatin1String("\r\n"), QLatin1String(" "));
+    caption_ = QString(text).replace(QLatin1String("\r\n"), QLatin1String(" "));
     RebuildTitle();
 }
 
 void MainFormTranslation::RebuildTitle()
 {
-    const QString title = FCaption + QLatin1String(" - [") + FileVersionString() + QLatin1Char(']');
+    const QString title = caption_ + QLatin1String(" - [") + FileVersionString() + QLatin1Char(']');
     if (Window().windowTitle() != title) {
         Window().setWindowTitle(title);
     }
 }
 
 TMainForm::TMainForm(ProgramContext& context, ProgramWindows& windows)
-    : FContext(context), FWindows(windows), Lg(context.language), FTranslation(*this)
+    : context_(context), windows_(windows), Lg(context.language), translation_(*this)
 {
     setObjectName(QStringLiteral("MainForm"));
     BuildWindow();
@@ -54,46 +54,46 @@ TMainForm::~TMainForm()
 
 bool TMainForm::CycleRunning() const
 {
-    return FCycle && FCycle->Running();
+    return cycle_ && cycle_->Running();
 }
 
 // The start-up sequence, up to the command line.
 void TMainForm::FormCreate()
 {
-    FProgressHost = std::make_unique<ProgressBarHost>(*FControls.ProgressBar);
-    FProg = std::make_unique<TMemProg>(FProgressHost.get());
-    if (FContext.prepareEngine) {
-        FContext.prepareEngine(*FProg);
+    progressHost_ = std::make_unique<ProgressBarHost>(*controls_.ProgressBar);
+    FProg = std::make_unique<TMemProg>(progressHost_.get());
+    if (context_.prepareEngine) {
+        context_.prepareEngine(*FProg);
     }
-    FCycle = std::make_unique<CycleRunner>(*FProg);
-    connect(FCycle.get(), &CycleRunner::Finished, this, [this](int result) { CycleEnded(result); });
+    cycle_ = std::make_unique<CycleRunner>(*FProg);
+    connect(cycle_.get(), &CycleRunner::Finished, this, [this](int result) { CycleEnded(result); });
 
     LoadConfig();
     FFileName.clear();
     ApplyCreationRule();
-    FHintHook = std::make_unique<HintShowHook>();
-    FTranslation.RebuildTitle();
+    hintHook_ = std::make_unique<HintShowHook>();
+    translation_.RebuildTitle();
 
     // Normal mode: the compression tab and the help entry stay hidden.
-    FControls.PageCom->setTabVisible(FControls.PageCom->indexOf(FControls.TabSheet2), false);
-    FControls.mHelp->setVisible(false);
-    FControls.N2->setVisible(false);
+    controls_.PageCom->setTabVisible(controls_.PageCom->indexOf(controls_.TabSheet2), false);
+    controls_.mHelp->setVisible(false);
+    controls_.N2->setVisible(false);
 
-    FControls.lbFile->SetMask(QStringLiteral("*.eez"));
+    controls_.lbFile->SetMask(QStringLiteral("*.eez"));
     SetOpenFilter(QStringLiteral("All File (*.eez)|*.eez"));
 
     // The lists echo into the compression tab's file name as they read the program's folder;
     // the tab starts with its own values all the same.
-    const QString programFolder = FContext.ProgramFolder();
-    FControls.cbDrive->SetDrives(MountedDrives());
+    const QString programFolder = context_.ProgramFolder();
+    controls_.cbDrive->SetDrives(MountedDrives());
     AimBrowserAt(programFolder);
-    FControls.edSrcFolder->setText(programFolder);
-    FControls.edDestFolder->setText(programFolder);
-    FControls.edFilename->clear();
-    FControls.edSrcFolder->setText(FControls.lbFile->Directory());
-    const bool ready = SourceFolderExists() && !FControls.edFilename->text().isEmpty();
-    FControls.btnCompress->setEnabled(ready);
-    FControls.btnUnCompress->setEnabled(ready);
+    controls_.edSrcFolder->setText(programFolder);
+    controls_.edDestFolder->setText(programFolder);
+    controls_.edFilename->clear();
+    controls_.edSrcFolder->setText(controls_.lbFile->Directory());
+    const bool ready = SourceFolderExists() && !controls_.edFilename->text().isEmpty();
+    controls_.btnCompress->setEnabled(ready);
+    controls_.btnUnCompress->setEnabled(ready);
 
     HandleCommandLine();
 }
@@ -101,7 +101,7 @@ void TMainForm::FormCreate()
 void TMainForm::ApplyCreationRule()
 {
     try {
-        Lg.ApplyCreationRule(FTranslation);
+        Lg.ApplyCreationRule(translation_);
     } catch (const IniWriteError& error) {
         ShowMessage(MessageKind::Error, QString::fromUtf8(error.what()));
     }
@@ -109,8 +109,8 @@ void TMainForm::ApplyCreationRule()
 
 void TMainForm::FormPaint()
 {
-    Lg.ReapplyCurrentLanguage(FTranslation);
-    FTranslation.RebuildTitle();
+    Lg.ReapplyCurrentLanguage(translation_);
+    translation_.RebuildTitle();
 }
 
 void TMainForm::paintEvent(QPaintEvent* event)
@@ -124,7 +124,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     if (CycleRunning()) {
         // The engine is busy with the remote: the window closes once the cycle has ended and
         // its result has been shown.
-        FCloseAfterCycle = true;
+        closeAfterCycle_ = true;
         ShowStatusFile(QStringLiteral("Trwa aktualizacja pilota - program zakończy się po jej zakończeniu..."));
         event->ignore();
         return;
@@ -139,7 +139,7 @@ void TMainForm::FormDestroy()
     } catch (const IniWriteError& error) {
         qWarning("%s", error.what());
     }
-    FCycle.reset();  // waits for a cycle still running (the program is ending)
+    cycle_.reset();  // waits for a cycle still running (the program is ending)
     FProg.reset();
 }
 

@@ -33,13 +33,13 @@ class ProgressBarHost;
 class MainFormTranslation final : public QtTranslatableWindow {
 public:
     explicit MainFormTranslation(QWidget& window);
-    QString Caption() const override { return FCaption; }
+    QString Caption() const override { return caption_; }
     void SetCaption(const QString& text) override;
     // Title := caption + " - [" + version + "]".
     void RebuildTitle();
 
 private:
-    QString FCaption = QStringLiteral("ZUN Programmer");
+    QString caption_ = QStringLiteral("ZUN Programmer");
 };
 
 // The main window: the file browser, the update road, the menus and the tool bar; owner of the
@@ -54,15 +54,15 @@ public:
     TMainForm(ProgramContext& context, ProgramWindows& windows);
     ~TMainForm() override;
 
-    const MainFormControls& Controls() const { return FControls; }
+    const MainFormControls& Controls() const { return controls_; }
     TMemProg& Engine() { return *FProg; }
     const QString& CurrentFileName() const { return FFileName; }
     TELanguage& Language() { return Lg; }
     bool CycleRunning() const;
     // A batch switch did its work and asked the window to close.
-    bool CloseRequested() const { return FCloseRequested; }
+    bool CloseRequested() const { return closeRequested_; }
     // The batch switch's outcome for scripts: 0, or the status of what failed.
-    int BatchExitStatus() const { return FBatchExitStatus; }
+    int BatchExitStatus() const { return batchExitStatus_; }
 
 signals:
     // A programming cycle ended and its result box was closed.
@@ -169,22 +169,22 @@ private:
     // Asks the desktop to open a document or an address; tells the user when it cannot.
     void OpenWithDesktop(const QUrl& target, const QString& shownName);
 
-    ProgramContext& FContext;
-    ProgramWindows& FWindows;
-    MainFormControls FControls;
+    ProgramContext& context_;
+    ProgramWindows& windows_;
+    MainFormControls controls_;
     std::vector<QPixmap> ImageList;  // the six remote pictures
 
-    std::unique_ptr<ProgressBarHost> FProgressHost;
+    std::unique_ptr<ProgressBarHost> progressHost_;
     std::unique_ptr<TMemProg> FProg;
-    std::unique_ptr<CycleRunner> FCycle;
+    std::unique_ptr<CycleRunner> cycle_;
     QString FFileName;
 
     TELanguage Lg;
-    MainFormTranslation FTranslation;
-    std::unique_ptr<HintShowHook> FHintHook;
-    bool FCloseRequested = false;
-    int FBatchExitStatus = 0;
-    bool FCloseAfterCycle = false;
+    MainFormTranslation translation_;
+    std::unique_ptr<HintShowHook> hintHook_;
+    bool closeRequested_ = false;
+    int batchExitStatus_ = 0;
+    bool closeAfterCycle_ = false;
 };
 
 }  // namespace zun::app

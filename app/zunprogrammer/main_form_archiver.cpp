@@ -29,29 +29,29 @@ std::unique_ptr<TJvZlibMultiple> TMainForm::MakeArchiver()
 
 void TMainForm::ShowStatusFile(const QString& text)
 {
-    FControls.statusFile->setText(text);
+    controls_.statusFile->setText(text);
 }
 
 void TMainForm::ShowCompressingFile(const std::string& fileName)
 {
     ShowStatusFile(QString::fromStdString(fileName));
-    FControls.StatusBar->repaint();
+    controls_.StatusBar->repaint();
 }
 
 void TMainForm::ShowDecompressingFile(const std::string& fileName, bool& /*writeFile*/)
 {
     // Every file is written: the flag stays as the archiver set it.
     ShowStatusFile(QString::fromStdString(fileName));
-    FControls.StatusBar->repaint();
+    controls_.StatusBar->repaint();
 }
 
 void TMainForm::ShowProgress(std::int32_t position, std::int32_t total)
 {
     // An empty file reports a total of 0; a range of 0 ... 0 would make the bar a busy
     // indicator instead of an empty bar.
-    FControls.ProgressBar->setRange(0, total > 0 ? total : 1);
-    FControls.ProgressBar->setValue(total > 0 ? position : 0);
-    FControls.ProgressBar->repaint();
+    controls_.ProgressBar->setRange(0, total > 0 ? total : 1);
+    controls_.ProgressBar->setValue(total > 0 ? position : 0);
+    controls_.ProgressBar->repaint();
 }
 
 }  // namespace zun::app

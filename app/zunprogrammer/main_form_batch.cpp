@@ -18,44 +18,44 @@ namespace zun::app {
 void TMainForm::HandleCommandLine()
 {
     std::vector<std::string> arguments;
-    for (const QString& argument : FContext.arguments) {
+    for (const QString& argument : context_.arguments) {
         arguments.push_back(argument.toStdString());
     }
     // Besides its box, every message reaches the terminal the switch was given in.
-    batch::EchoingBatchHost host(*this, *FContext.terminalOut, *FContext.terminalErr);
+    batch::EchoingBatchHost host(*this, *context_.terminalOut, *context_.terminalErr);
     const batch::BatchOutcome outcome =
-        batch::RunBatchCommandLine(arguments, FContext.ProgramFolder().toStdString(), host);
-    FBatchExitStatus = outcome.exitStatus;
+        batch::RunBatchCommandLine(arguments, context_.ProgramFolder().toStdString(), host);
+    batchExitStatus_ = outcome.exitStatus;
 }
 
 void TMainForm::SetSrcFolderText(const std::string& text)
 {
-    FControls.edSrcFolder->setText(QString::fromStdString(text));
+    controls_.edSrcFolder->setText(QString::fromStdString(text));
 }
 
 std::string TMainForm::SrcFolderText() const
 {
-    return FControls.edSrcFolder->text().toStdString();
+    return controls_.edSrcFolder->text().toStdString();
 }
 
 void TMainForm::SetFilenameText(const std::string& text)
 {
-    FControls.edFilename->setText(QString::fromStdString(text));
+    controls_.edFilename->setText(QString::fromStdString(text));
 }
 
 std::string TMainForm::FilenameText() const
 {
-    return FControls.edFilename->text().toStdString();
+    return controls_.edFilename->text().toStdString();
 }
 
 void TMainForm::SetDestFolderText(const std::string& text)
 {
-    FControls.edDestFolder->setText(QString::fromStdString(text));
+    controls_.edDestFolder->setText(QString::fromStdString(text));
 }
 
 std::string TMainForm::DestFolderText() const
 {
-    return FControls.edDestFolder->text().toStdString();
+    return controls_.edDestFolder->text().toStdString();
 }
 
 void TMainForm::SetBusyCursor(bool busy)
@@ -74,7 +74,7 @@ void TMainForm::SetStatusPanel1Text(const std::string& text)
 
 void TMainForm::ResetProgressBar()
 {
-    FControls.ProgressBar->setValue(0);
+    controls_.ProgressBar->setValue(0);
 }
 
 void TMainForm::ShowMessage(batch::MessageKind kind, const std::string& text)
@@ -89,16 +89,16 @@ void TMainForm::ShowPackerMessage(const std::string& text)
 
 void TMainForm::RequestClose()
 {
-    FCloseRequested = true;
+    closeRequested_ = true;
 }
 
 void TMainForm::ShowCompressionMode()
 {
     show();
-    FControls.PageCom->setTabVisible(FControls.PageCom->indexOf(FControls.TabSheet2), true);
-    FControls.mHelp->setVisible(true);
-    FControls.N2->setVisible(true);
-    FControls.lbFile->SetMask(QString::fromUtf8(batch::kCompressionModeFileMask.data(),
+    controls_.PageCom->setTabVisible(controls_.PageCom->indexOf(controls_.TabSheet2), true);
+    controls_.mHelp->setVisible(true);
+    controls_.N2->setVisible(true);
+    controls_.lbFile->SetMask(QString::fromUtf8(batch::kCompressionModeFileMask.data(),
                                                 static_cast<qsizetype>(batch::kCompressionModeFileMask.size())));
     SetOpenFilter(QString::fromUtf8(batch::kCompressionModeOpenFilter.data(),
                                     static_cast<qsizetype>(batch::kCompressionModeOpenFilter.size())));
@@ -106,7 +106,7 @@ void TMainForm::ShowCompressionMode()
 
 void TMainForm::ShowHelpWindow()
 {
-    FWindows.ShowHelpForm();
+    windows_.ShowHelpForm();
 }
 
 }  // namespace zun::app

@@ -16,15 +16,15 @@ namespace zun::app {
 
 void TMainForm::AimBrowserAt(const QString& folder)
 {
-    FControls.cbDrive->SetDriveFor(folder);
-    FControls.lbDirectory->SetDrive(FControls.cbDrive->CurrentDrive());
-    FControls.lbDirectory->SetDirectory(folder);
+    controls_.cbDrive->SetDriveFor(folder);
+    controls_.lbDirectory->SetDrive(controls_.cbDrive->CurrentDrive());
+    controls_.lbDirectory->SetDirectory(folder);
 }
 
 void TMainForm::cbDriveChange()
 {
-    FControls.lbDirectory->SetDrive(FControls.cbDrive->CurrentDrive());
-    FControls.edSrcFolder->setText(FControls.lbFile->Directory());
+    controls_.lbDirectory->SetDrive(controls_.cbDrive->CurrentDrive());
+    controls_.edSrcFolder->setText(controls_.lbFile->Directory());
 }
 
 void TMainForm::lbDirectoryChange()
@@ -32,14 +32,14 @@ void TMainForm::lbDirectoryChange()
     // The current file stays current (and is what the update command writes), only its
     // picture goes while another folder is shown.
     ClearModelDisplay();
-    FControls.edSrcFolder->setText(FControls.lbDirectory->Directory());
-    FControls.lbFileVer->SetDirectory(FControls.lbDirectory->Directory());
+    controls_.edSrcFolder->setText(controls_.lbDirectory->Directory());
+    controls_.lbFileVer->SetDirectory(controls_.lbDirectory->Directory());
     UpdateCompressionButtons();
 }
 
 void TMainForm::FileListBox1DblClick()
 {
-    FFileName = FControls.lbFile->FileName();
+    FFileName = controls_.lbFile->FileName();
     LoadCurrentFile();
 }
 
@@ -52,22 +52,22 @@ void TMainForm::lbFileKeyDown(int key)
 
 void TMainForm::lbFileChange()
 {
-    const QString selected = FControls.lbFile->FileName();
+    const QString selected = controls_.lbFile->FileName();
     if (selected.isEmpty()) {
         ClearModelDisplay();
     }
-    FControls.edFilename->setText(selected);
+    controls_.edFilename->setText(selected);
     // The housing list shows the images of this folder named after the package.
     const QString mask = selected.isEmpty()
         ? QStringLiteral("*.eep")
         : QFileInfo(selected).completeBaseName() + QLatin1String("*.eep");
-    FControls.lbFileVer->SetMask(mask);
+    controls_.lbFileVer->SetMask(mask);
     UpdateCompressionButtons();
 }
 
 void TMainForm::lbFileVerClick()
 {
-    FFileName = FControls.lbFileVer->FileName();
+    FFileName = controls_.lbFileVer->FileName();
     LoadCurrentFile();
 }
 
@@ -75,13 +75,13 @@ void TMainForm::mOpenFileClick()
 {
     const auto* dialog = findChild<QFileDialog*>(QStringLiteral("OpenDialog1"));
     const std::optional<QString> chosen =
-        FContext.ui->ChooseFileToOpen(this, FControls.lbFile->Directory(), dialog->nameFilters());
+        context_.ui->ChooseFileToOpen(this, controls_.lbFile->Directory(), dialog->nameFilters());
     if (!chosen) {
         return;
     }
     FFileName = *chosen;
     AimBrowserAt(QFileInfo(FFileName).absolutePath());
-    FControls.edSrcFolder->setText(FFileName);
+    controls_.edSrcFolder->setText(FFileName);
     LoadCurrentFile();
 }
 
@@ -93,14 +93,14 @@ void TMainForm::mCloseFileClick()
 
 bool TMainForm::SourceFolderExists() const
 {
-    return QFileInfo(FControls.edSrcFolder->text()).isDir();
+    return QFileInfo(controls_.edSrcFolder->text()).isDir();
 }
 
 void TMainForm::UpdateCompressionButtons()
 {
     const bool source = SourceFolderExists();
-    FControls.btnCompress->setEnabled(source);
-    FControls.btnUnCompress->setEnabled(source && !FControls.edFilename->text().isEmpty());
+    controls_.btnCompress->setEnabled(source);
+    controls_.btnUnCompress->setEnabled(source && !controls_.edFilename->text().isEmpty());
 }
 
 }  // namespace zun::app

@@ -15,19 +15,19 @@ namespace zun::app {
 
 void TMainForm::mmLanguageClick()
 {
-    FWindows.ShowKonfForm();
+    windows_.ShowKonfForm();
     repaint();
 }
 
 void TMainForm::mHelpClick()
 {
-    FWindows.ShowHelpForm();
+    windows_.ShowHelpForm();
     repaint();
 }
 
 void TMainForm::mmAboutClick()
 {
-    FWindows.ShowAboutBox();
+    windows_.ShowAboutBox();
     repaint();
 }
 
@@ -59,13 +59,13 @@ void TMainForm::mPrintClick()
 void TMainForm::mPrintSetupClick()
 {
     if (!FFileName.isEmpty()) {
-        FContext.ui->ShowPrinterSetup(this);
+        context_.ui->ShowPrinterSetup(this);
     }
 }
 
 void TMainForm::mSearchClick()
 {
-    const IniFile settings(FContext.SettingsFile());
+    const IniFile settings(context_.SettingsFile());
     const QString base = QString::fromUtf8(
         settings.ReadString(batch::kSearchAddressSection, batch::kSearchAddressKey, QByteArray()));
     const QString address = batch::SearchAddress(batch::SearchBaseAddress(base), CurrentAbbr);
@@ -74,7 +74,7 @@ void TMainForm::mSearchClick()
 
 void TMainForm::OpenWithDesktop(const QUrl& target, const QString& shownName)
 {
-    if (!target.isValid() || !FContext.ui->OpenWithDesktop(target)) {
+    if (!target.isValid() || !context_.ui->OpenWithDesktop(target)) {
         ShowMessage(MessageKind::Error, QStringLiteral("Nie udało się otworzyć: ") + shownName
                                             + QStringLiteral("\r\n\r\nSprawdź, czy w systemie jest program, "
                                                              "który otwiera ten rodzaj dokumentu."));
@@ -83,7 +83,7 @@ void TMainForm::OpenWithDesktop(const QUrl& target, const QString& shownName)
 
 void TMainForm::ShowMessage(MessageKind kind, const QString& text, const QString& detail)
 {
-    FContext.ui->ShowMessage(this, kind, text, detail);
+    context_.ui->ShowMessage(this, kind, text, detail);
 }
 
 TextLookup TMainForm::Translations() const
@@ -94,7 +94,7 @@ TextLookup TMainForm::Translations() const
 void TMainForm::SetOpenFilter(const QString& windowsFilter)
 {
     // The open-file box takes its filter in the form language files give it.
-    if (auto dialog = FTranslation.FindComponent(QStringLiteral("OpenDialog1"))) {
+    if (auto dialog = translation_.FindComponent(QStringLiteral("OpenDialog1"))) {
         dialog->SetStringProperty(QStringLiteral("Filter"), windowsFilter);
     }
 }

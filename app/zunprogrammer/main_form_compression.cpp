@@ -18,26 +18,26 @@ namespace zun::app {
 
 void TMainForm::edSrcFolderChange()
 {
-    FControls.btnCompress->setEnabled(SourceFolderExists());
-    FControls.btnUnCompress->setEnabled(!FControls.edFilename->text().isEmpty());
+    controls_.btnCompress->setEnabled(SourceFolderExists());
+    controls_.btnUnCompress->setEnabled(!controls_.edFilename->text().isEmpty());
 }
 
 void TMainForm::edFilenameChange()
 {
-    FControls.btnCompress->setEnabled(SourceFolderExists());
-    FControls.btnUnCompress->setEnabled(!FControls.edFilename->text().isEmpty());
+    controls_.btnCompress->setEnabled(SourceFolderExists());
+    controls_.btnUnCompress->setEnabled(!controls_.edFilename->text().isEmpty());
 }
 
 void TMainForm::edDestFolderChange()
 {
-    FControls.btnUnCompress->setEnabled(!FControls.edDestFolder->text().isEmpty());
+    controls_.btnUnCompress->setEnabled(!controls_.edDestFolder->text().isEmpty());
 }
 
 void TMainForm::btnDestFolderClick()
 {
-    if (const auto folder = FContext.ui->ChooseFolder(this, QStringLiteral("Wybierz folder wynikowy"),
-                                                      FControls.edDestFolder->text())) {
-        FControls.edDestFolder->setText(*folder);
+    if (const auto folder = context_.ui->ChooseFolder(this, QStringLiteral("Wybierz folder wynikowy"),
+                                                      controls_.edDestFolder->text())) {
+        controls_.edDestFolder->setText(*folder);
     }
 }
 
@@ -45,16 +45,16 @@ void TMainForm::btnCompressClick()
 {
     RunArchiveAction([this](TJvZlibMultiple& archiver) {
         // Packing from the tab never enters sub-folders.
-        archiver.PackFolderToFile(FControls.edSrcFolder->text().toStdString(), false,
-                                  FControls.edFilename->text().toStdString());
+        archiver.PackFolderToFile(controls_.edSrcFolder->text().toStdString(), false,
+                                  controls_.edFilename->text().toStdString());
     });
 }
 
 void TMainForm::btnUnCompressClick()
 {
     RunArchiveAction([this](TJvZlibMultiple& archiver) {
-        archiver.UnpackFile(FControls.edFilename->text().toStdString(),
-                            FControls.edDestFolder->text().toStdString(), true, true);
+        archiver.UnpackFile(controls_.edFilename->text().toStdString(),
+                            controls_.edDestFolder->text().toStdString(), true, true);
     });
 }
 
@@ -66,7 +66,7 @@ void TMainForm::RunArchiveAction(const std::function<void(TJvZlibMultiple&)>& ac
     std::unique_ptr<TJvZlibMultiple> archiver = MakeArchiver();
     SetBusyCursor(true);
     ShowStatusFile(QString());
-    FControls.ProgressBar->setValue(0);
+    controls_.ProgressBar->setValue(0);
     try {
         action(*archiver);
     } catch (const ArchiveError& error) {
@@ -74,14 +74,14 @@ void TMainForm::RunArchiveAction(const std::function<void(TJvZlibMultiple&)>& ac
         ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
         return;
     }
-    FControls.edFilename->setText(QString::fromStdString(archiver->ResultFileName));
+    controls_.edFilename->setText(QString::fromStdString(archiver->ResultFileName));
     SetBusyCursor(false);
-    FControls.ProgressBar->setValue(0);
-    FControls.statusSize->clear();
-    ShowStatusFile(FControls.edFilename->text());
-    FControls.cbDrive->repaint();
-    FControls.lbDirectory->repaint();
-    FControls.lbFile->repaint();
+    controls_.ProgressBar->setValue(0);
+    controls_.statusSize->clear();
+    ShowStatusFile(controls_.edFilename->text());
+    controls_.cbDrive->repaint();
+    controls_.lbDirectory->repaint();
+    controls_.lbFile->repaint();
 }
 
 }  // namespace zun::app

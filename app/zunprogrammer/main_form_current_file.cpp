@@ -79,19 +79,19 @@ void TMainForm::LoadCurrentFile()
     const QByteArray& bytes = *read;
     FProg->Image().assign(bytes.begin(), bytes.end());
 
-    FControls.rcImage->clear();
-    FControls.rcImage->hide();
-    FControls.rcImage->repaint();
+    controls_.rcImage->clear();
+    controls_.rcImage->hide();
+    controls_.rcImage->repaint();
 
     const std::optional<RemoteModel> model = FindRemoteModel(bytes);
     if (!model) {
         ShowMessage(MessageKind::Information, UnknownModelMessage(Translations()).text);
         FFileName.clear();
-        FControls.rcName->setText(QStringLiteral("..."));
+        controls_.rcName->setText(QStringLiteral("..."));
         return;
     }
     ShowModel(model->pictureIndex, QString::fromLatin1(model->name));
-    FControls.statusSize->setText(QStringLiteral("Size=%1 Bytes").arg(bytes.size()));
+    controls_.statusSize->setText(QStringLiteral("Size=%1 Bytes").arg(bytes.size()));
     ShowStatusFile(FFileName);
 }
 
@@ -104,7 +104,7 @@ bool TMainForm::UnpackCurrentPackage()
         const BusyCursor busy;
         std::unique_ptr<TJvZlibMultiple> archiver = MakeArchiver();
         ShowStatusFile(QString());
-        FControls.ProgressBar->setValue(0);
+        controls_.ProgressBar->setValue(0);
         const QString folder = QFileInfo(FFileName).absolutePath();
         archiver->UnpackFile(FFileName.toStdString(), folder.toStdString(), true, true);
         result = archiver->ResultFileName;
@@ -120,7 +120,7 @@ bool TMainForm::UnpackCurrentPackage()
         ShowMessage(MessageKind::Error, QStringLiteral("Niepoprawny format pliku: ") + missing);
         return false;
     }
-    FControls.ProgressBar->setValue(0);
+    controls_.ProgressBar->setValue(0);
     ShowStatusFile(FFileName);
     return true;
 }
@@ -134,17 +134,17 @@ void TMainForm::AbandonCurrentFile()
 void TMainForm::ShowModel(int pictureIndex, const QString& name)
 {
     if (pictureIndex >= 0 && pictureIndex < static_cast<int>(ImageList.size())) {
-        FControls.rcImage->setPixmap(ImageList[static_cast<std::size_t>(pictureIndex)]);
+        controls_.rcImage->setPixmap(ImageList[static_cast<std::size_t>(pictureIndex)]);
     }
-    FControls.rcName->setText(name);
-    FControls.rcImage->show();
-    FControls.rcImage->repaint();
+    controls_.rcName->setText(name);
+    controls_.rcImage->show();
+    controls_.rcImage->repaint();
 }
 
 void TMainForm::ClearModelDisplay()
 {
-    FControls.rcName->setText(QStringLiteral("..."));
-    FControls.rcImage->hide();
+    controls_.rcName->setText(QStringLiteral("..."));
+    controls_.rcImage->hide();
 }
 
 }  // namespace zun::app

@@ -92,13 +92,13 @@ void TMainForm::BuildWindow()
     columns->addWidget(BuildRightColumn(), 1);
     column->addWidget(back, 1);
 
-    FControls.ProgressBar = Named(new QProgressBar(central), "ProgressBar");
-    FControls.ProgressBar->setFixedHeight(kProgressBarHeight);
-    FControls.ProgressBar->setTextVisible(false);
-    FControls.ProgressBar->setRange(0, 100);
-    FControls.ProgressBar->setValue(0);
-    FControls.ProgressBar->setContentsMargins(2, 2, 2, 2);
-    column->addWidget(FControls.ProgressBar);
+    controls_.ProgressBar = Named(new QProgressBar(central), "ProgressBar");
+    controls_.ProgressBar->setFixedHeight(kProgressBarHeight);
+    controls_.ProgressBar->setTextVisible(false);
+    controls_.ProgressBar->setRange(0, 100);
+    controls_.ProgressBar->setValue(0);
+    controls_.ProgressBar->setContentsMargins(2, 2, 2, 2);
+    column->addWidget(controls_.ProgressBar);
     setCentralWidget(central);
 
     BuildStatus();
@@ -110,48 +110,48 @@ void TMainForm::BuildWindow()
 
 void TMainForm::BuildMenus()
 {
-    FControls.mOpenFile = MenuEntry(this, "mOpenFile", QStringLiteral("Otwórz Plik..."), ToolIcon::Open);
-    FControls.mOpenFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    FControls.mCloseFile = MenuEntry(this, "mCloseFile", QStringLiteral("Zamknij Plik..."), ToolIcon::Close);
-    FControls.mUpdate = MenuEntry(this, "mUpdate", QStringLiteral("Aktualizuj"), ToolIcon::Update);
-    FControls.mSearch = MenuEntry(this, "mSearch", QStringLiteral("Szukaj i Pobierz ..."), ToolIcon::Search);
-    FControls.mPrint = MenuEntry(this, "mPrint", QStringLiteral("Drukuj instrukcję"), ToolIcon::Print);
-    FControls.mPrintSetup =
+    controls_.mOpenFile = MenuEntry(this, "mOpenFile", QStringLiteral("Otwórz Plik..."), ToolIcon::Open);
+    controls_.mOpenFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    controls_.mCloseFile = MenuEntry(this, "mCloseFile", QStringLiteral("Zamknij Plik..."), ToolIcon::Close);
+    controls_.mUpdate = MenuEntry(this, "mUpdate", QStringLiteral("Aktualizuj"), ToolIcon::Update);
+    controls_.mSearch = MenuEntry(this, "mSearch", QStringLiteral("Szukaj i Pobierz ..."), ToolIcon::Search);
+    controls_.mPrint = MenuEntry(this, "mPrint", QStringLiteral("Drukuj instrukcję"), ToolIcon::Print);
+    controls_.mPrintSetup =
         MenuEntry(this, "mPrintSetup", QStringLiteral("Ustawienia wydruku"), ToolIcon::PrintSetup);
-    FControls.mClose = MenuEntry(this, "mClose", QStringLiteral("Zakończ"), ToolIcon::Exit);
-    FControls.mHelp = MenuEntry(this, "mHelp", QStringLiteral("Pomoc"), ToolIcon::Help);
-    FControls.mAbout = MenuEntry(this, "mAbout", QStringLiteral("O Programie"), ToolIcon::About);
+    controls_.mClose = MenuEntry(this, "mClose", QStringLiteral("Zakończ"), ToolIcon::Exit);
+    controls_.mHelp = MenuEntry(this, "mHelp", QStringLiteral("Pomoc"), ToolIcon::Help);
+    controls_.mAbout = MenuEntry(this, "mAbout", QStringLiteral("O Programie"), ToolIcon::About);
 
-    FControls.mmFile = Named(menuBar()->addMenu(QStringLiteral("Plik")), "mmFile");
-    FControls.mmFile->addAction(FControls.mOpenFile);
-    FControls.mmFile->addAction(FControls.mCloseFile);
-    FControls.mmFile->addAction(FControls.mUpdate);
-    Named(FControls.mmFile->addSeparator(), "N1");
-    FControls.mmFile->addAction(FControls.mSearch);
-    Named(FControls.mmFile->addSeparator(), "N8");
-    FControls.mmFile->addAction(FControls.mPrint);
-    FControls.mmFile->addAction(FControls.mPrintSetup);
-    Named(FControls.mmFile->addSeparator(), "N7");
-    FControls.mmFile->addAction(FControls.mClose);
+    controls_.mmFile = Named(menuBar()->addMenu(QStringLiteral("Plik")), "mmFile");
+    controls_.mmFile->addAction(controls_.mOpenFile);
+    controls_.mmFile->addAction(controls_.mCloseFile);
+    controls_.mmFile->addAction(controls_.mUpdate);
+    Named(controls_.mmFile->addSeparator(), "N1");
+    controls_.mmFile->addAction(controls_.mSearch);
+    Named(controls_.mmFile->addSeparator(), "N8");
+    controls_.mmFile->addAction(controls_.mPrint);
+    controls_.mmFile->addAction(controls_.mPrintSetup);
+    Named(controls_.mmFile->addSeparator(), "N7");
+    controls_.mmFile->addAction(controls_.mClose);
 
     // The language menu has no entries: its title is the command.
-    FControls.mmLanguage = Named(menuBar()->addAction(QStringLiteral("Język")), "mmLanguage");
+    controls_.mmLanguage = Named(menuBar()->addAction(QStringLiteral("Język")), "mmLanguage");
 
-    FControls.mmHelp = Named(menuBar()->addMenu(QStringLiteral("Pomoc")), "mmHelp");
-    FControls.mmHelp->addAction(FControls.mHelp);
-    FControls.N2 = Named(FControls.mmHelp->addSeparator(), "N2");
-    FControls.mmHelp->addAction(FControls.mAbout);
+    controls_.mmHelp = Named(menuBar()->addMenu(QStringLiteral("Pomoc")), "mmHelp");
+    controls_.mmHelp->addAction(controls_.mHelp);
+    controls_.N2 = Named(controls_.mmHelp->addSeparator(), "N2");
+    controls_.mmHelp->addAction(controls_.mAbout);
 
-    connect(FControls.mOpenFile, &QAction::triggered, this, [this] { mOpenFileClick(); });
-    connect(FControls.mCloseFile, &QAction::triggered, this, [this] { mCloseFileClick(); });
-    connect(FControls.mUpdate, &QAction::triggered, this, [this] { BAutoClick(); });
-    connect(FControls.mSearch, &QAction::triggered, this, [this] { mSearchClick(); });
-    connect(FControls.mPrint, &QAction::triggered, this, [this] { mPrintClick(); });
-    connect(FControls.mPrintSetup, &QAction::triggered, this, [this] { mPrintSetupClick(); });
-    connect(FControls.mClose, &QAction::triggered, this, [this] { mCloseClick(); });
-    connect(FControls.mmLanguage, &QAction::triggered, this, [this] { mmLanguageClick(); });
-    connect(FControls.mHelp, &QAction::triggered, this, [this] { mHelpClick(); });
-    connect(FControls.mAbout, &QAction::triggered, this, [this] { mmAboutClick(); });
+    connect(controls_.mOpenFile, &QAction::triggered, this, [this] { mOpenFileClick(); });
+    connect(controls_.mCloseFile, &QAction::triggered, this, [this] { mCloseFileClick(); });
+    connect(controls_.mUpdate, &QAction::triggered, this, [this] { BAutoClick(); });
+    connect(controls_.mSearch, &QAction::triggered, this, [this] { mSearchClick(); });
+    connect(controls_.mPrint, &QAction::triggered, this, [this] { mPrintClick(); });
+    connect(controls_.mPrintSetup, &QAction::triggered, this, [this] { mPrintSetupClick(); });
+    connect(controls_.mClose, &QAction::triggered, this, [this] { mCloseClick(); });
+    connect(controls_.mmLanguage, &QAction::triggered, this, [this] { mmLanguageClick(); });
+    connect(controls_.mHelp, &QAction::triggered, this, [this] { mHelpClick(); });
+    connect(controls_.mAbout, &QAction::triggered, this, [this] { mmAboutClick(); });
 
     // The open-file box's settings live on a component of their own, so a language file can
     // translate its filter like any other text of the window.
@@ -162,8 +162,8 @@ void TMainForm::BuildMenus()
 
 void TMainForm::BuildToolBar()
 {
-    FControls.ToolBar1 = Named(new QToolBar(this), "ToolBar1");
-    QToolBar* bar = FControls.ToolBar1;
+    controls_.ToolBar1 = Named(new QToolBar(this), "ToolBar1");
+    QToolBar* bar = controls_.ToolBar1;
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setFixedHeight(kToolBarHeight);
@@ -181,36 +181,36 @@ void TMainForm::BuildToolBar()
         return toolButton;
     };
     Named(bar->addSeparator(), "ToolButton2");
-    button("ToolButton1", FControls.mOpenFile);
-    button("ToolButton3", FControls.mCloseFile);
-    button("ToolButton4", FControls.mUpdate);
+    button("ToolButton1", controls_.mOpenFile);
+    button("ToolButton3", controls_.mCloseFile);
+    button("ToolButton4", controls_.mUpdate);
     Named(bar->addSeparator(), "ToolButton12");
-    button("ToolButton5", FControls.mSearch);
+    button("ToolButton5", controls_.mSearch);
     Named(bar->addSeparator(), "ToolButton13");
-    button("ToolButton6", FControls.mPrint);
+    button("ToolButton6", controls_.mPrint);
     Named(bar->addSeparator(), "ToolButton7");
     // The language command has its own button: the menu title it stands for shows no icon.
     auto* language = new QAction(ToolIconImage(ToolIcon::Language), QStringLiteral("Język"), bar);
     connect(language, &QAction::triggered, this, [this] { mmLanguageClick(); });
-    FControls.ToolButton9 = button("ToolButton9", language);
+    controls_.ToolButton9 = button("ToolButton9", language);
     Named(bar->addSeparator(), "ToolButton8");
-    button("ToolButton10", FControls.mAbout);
+    button("ToolButton10", controls_.mAbout);
 
     // The label's leading blanks push it towards the port box; it takes the room that is left
     // and shows its text from the right.
-    FControls.lbCom = Named(new QLabel(QStringLiteral("               Port:  "), bar), "lbCom");
-    FControls.lbCom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    FControls.lbCom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    FControls.lbCom->setMinimumWidth(1);
-    bar->addWidget(FControls.lbCom);
-    FControls.cbCom = Named(new QComboBox(bar), "cbCom");
-    FControls.cbCom->setFixedWidth(74);
-    FControls.cbCom->addItems(kStandardPorts);
-    bar->addWidget(FControls.cbCom);
+    controls_.lbCom = Named(new QLabel(QStringLiteral("               Port:  "), bar), "lbCom");
+    controls_.lbCom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    controls_.lbCom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    controls_.lbCom->setMinimumWidth(1);
+    bar->addWidget(controls_.lbCom);
+    controls_.cbCom = Named(new QComboBox(bar), "cbCom");
+    controls_.cbCom->setFixedWidth(74);
+    controls_.cbCom->addItems(kStandardPorts);
+    bar->addWidget(controls_.cbCom);
     auto* margin = new QWidget(bar);
     margin->setFixedWidth(4);
     bar->addWidget(margin);
-    connect(FControls.cbCom, qOverload<int>(&QComboBox::activated), this, [this] { cbComChange(); });
+    connect(controls_.cbCom, qOverload<int>(&QComboBox::activated), this, [this] { cbComChange(); });
 }
 
 QWidget* TMainForm::BuildLeftColumn()
@@ -221,33 +221,33 @@ QWidget* TMainForm::BuildLeftColumn()
     layout->setContentsMargins(2, 2, 0, 2);
     layout->setSpacing(2);
 
-    FControls.cbDrive = Named(new DriveComboBox(left), "cbDrive");
-    FControls.lbDirectory = Named(new DirectoryListBox(left), "lbDirectory");
-    FControls.lbDirectory->setFixedHeight(118);
-    FControls.lbFile = Named(new FileListBox(left), "lbFile");
-    FControls.PageCom = Named(new QTabWidget(left), "PageCom");
-    FControls.PageCom->setFixedHeight(216);
-    FControls.TabSheet1 = Named(BuildUpdateTab(), "TabSheet1");
-    FControls.TabSheet2 = Named(BuildCompressionTab(), "TabSheet2");
-    FControls.PageCom->addTab(FControls.TabSheet1, QStringLiteral("Aktualizacja"));
-    FControls.PageCom->addTab(FControls.TabSheet2, QStringLiteral("Kompresja"));
-    FControls.PageCom->setCurrentIndex(0);
+    controls_.cbDrive = Named(new DriveComboBox(left), "cbDrive");
+    controls_.lbDirectory = Named(new DirectoryListBox(left), "lbDirectory");
+    controls_.lbDirectory->setFixedHeight(118);
+    controls_.lbFile = Named(new FileListBox(left), "lbFile");
+    controls_.PageCom = Named(new QTabWidget(left), "PageCom");
+    controls_.PageCom->setFixedHeight(216);
+    controls_.TabSheet1 = Named(BuildUpdateTab(), "TabSheet1");
+    controls_.TabSheet2 = Named(BuildCompressionTab(), "TabSheet2");
+    controls_.PageCom->addTab(controls_.TabSheet1, QStringLiteral("Aktualizacja"));
+    controls_.PageCom->addTab(controls_.TabSheet2, QStringLiteral("Kompresja"));
+    controls_.PageCom->setCurrentIndex(0);
 
-    layout->addWidget(FControls.cbDrive);
-    layout->addWidget(FControls.lbDirectory);
-    layout->addWidget(FControls.lbFile, 1);
-    layout->addWidget(FControls.PageCom);
+    layout->addWidget(controls_.cbDrive);
+    layout->addWidget(controls_.lbDirectory);
+    layout->addWidget(controls_.lbFile, 1);
+    layout->addWidget(controls_.PageCom);
 
     // The toolkit's links: the drive box moves the folder list, the folder list moves the
     // file list; then the window's own handlers run.
-    connect(FControls.cbDrive, &DriveComboBox::Changed, this, [this] { cbDriveChange(); });
-    connect(FControls.lbDirectory, &DirectoryListBox::Changed, this, [this] {
-        FControls.lbFile->SetDirectory(FControls.lbDirectory->Directory());
+    connect(controls_.cbDrive, &DriveComboBox::Changed, this, [this] { cbDriveChange(); });
+    connect(controls_.lbDirectory, &DirectoryListBox::Changed, this, [this] {
+        controls_.lbFile->SetDirectory(controls_.lbDirectory->Directory());
         lbDirectoryChange();
     });
-    connect(FControls.lbFile, &FileListBox::Clicked, this, [this] { FileListBox1DblClick(); });
-    connect(FControls.lbFile, &FileListBox::KeyPressed, this, [this](int key) { lbFileKeyDown(key); });
-    connect(FControls.lbFile, &FileListBox::Changed, this, [this] { lbFileChange(); });
+    connect(controls_.lbFile, &FileListBox::Clicked, this, [this] { FileListBox1DblClick(); });
+    connect(controls_.lbFile, &FileListBox::KeyPressed, this, [this](int key) { lbFileKeyDown(key); });
+    connect(controls_.lbFile, &FileListBox::Changed, this, [this] { lbFileChange(); });
     return left;
 }
 
@@ -256,38 +256,38 @@ QWidget* TMainForm::BuildUpdateTab()
     auto* tab = new QWidget;
     auto* tabLayout = new QVBoxLayout(tab);
     tabLayout->setContentsMargins(2, 1, 2, 2);
-    FControls.gbUpdate = Named(new QGroupBox(QStringLiteral("Procedura aktualizacji pilota: "), tab), "gbUpdate");
-    tabLayout->addWidget(FControls.gbUpdate);
+    controls_.gbUpdate = Named(new QGroupBox(QStringLiteral("Procedura aktualizacji pilota: "), tab), "gbUpdate");
+    tabLayout->addWidget(controls_.gbUpdate);
 
-    auto* layout = new QVBoxLayout(FControls.gbUpdate);
+    auto* layout = new QVBoxLayout(controls_.gbUpdate);
     layout->setContentsMargins(5, 0, 5, 4);
     layout->setSpacing(2);
-    FControls.lbDescription = Named(new QLabel(FControls.gbUpdate), "lbDescription");
-    FControls.lbDescription->setTextFormat(Qt::RichText);
-    FControls.lbDescription->setWordWrap(true);
-    FControls.lbDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FControls.lbDescription->setText(QStringLiteral(
+    controls_.lbDescription = Named(new QLabel(controls_.gbUpdate), "lbDescription");
+    controls_.lbDescription->setTextFormat(Qt::RichText);
+    controls_.lbDescription->setWordWrap(true);
+    controls_.lbDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    controls_.lbDescription->setText(QStringLiteral(
         "1. Wybierz plik paczki (<b>*.eez</b>), następnie odpowidnią obudowę (<b>*.eep</b>) "
         "<br><br>2. Załóż <b>baterie</b> do pilota i podłącz<br><b>złącze</b> programatora<br><br>"
         "3. Wybierz numer <b>portu COM</b>, do którego jest podłączony programator<br><br>"
         "4. Wybierz przycisk <b>Aktualizuj</b><br>"));
-    layout->addWidget(FControls.lbDescription, 1);
+    layout->addWidget(controls_.lbDescription, 1);
 
     auto* buttons = new QHBoxLayout;
-    FControls.bUpdate = Named(new QPushButton(QStringLiteral("Aktualiz&uj"), FControls.gbUpdate), "bUpdate");
-    FControls.bUpdate->setFixedSize(83, 25);
-    SetColouredBold(FControls.bUpdate, QColor(0xC0, 0x00, 0x00));
-    FControls.bInstruction =
-        Named(new QPushButton(QStringLiteral("&Instrukcja"), FControls.gbUpdate), "bInstruction");
-    FControls.bInstruction->setFixedSize(121, 25);
-    SetColouredBold(FControls.bInstruction, QColor(0x00, 0x00, 0x80));
-    buttons->addWidget(FControls.bUpdate);
+    controls_.bUpdate = Named(new QPushButton(QStringLiteral("Aktualiz&uj"), controls_.gbUpdate), "bUpdate");
+    controls_.bUpdate->setFixedSize(83, 25);
+    SetColouredBold(controls_.bUpdate, QColor(0xC0, 0x00, 0x00));
+    controls_.bInstruction =
+        Named(new QPushButton(QStringLiteral("&Instrukcja"), controls_.gbUpdate), "bInstruction");
+    controls_.bInstruction->setFixedSize(121, 25);
+    SetColouredBold(controls_.bInstruction, QColor(0x00, 0x00, 0x80));
+    buttons->addWidget(controls_.bUpdate);
     buttons->addStretch(1);
-    buttons->addWidget(FControls.bInstruction);
+    buttons->addWidget(controls_.bInstruction);
     layout->addLayout(buttons);
 
-    connect(FControls.bUpdate, &QPushButton::clicked, this, [this] { BAutoClick(); });
-    connect(FControls.bInstruction, &QPushButton::clicked, this, [this] { mOpenPdfClick(); });
+    connect(controls_.bUpdate, &QPushButton::clicked, this, [this] { BAutoClick(); });
+    connect(controls_.bInstruction, &QPushButton::clicked, this, [this] { mOpenPdfClick(); });
     return tab;
 }
 
@@ -310,65 +310,65 @@ QWidget* TMainForm::BuildCompressionTab()
         return widget;
     };
     label("Label1", QStringLiteral("[Kompresuj] - Folder źródłowy:"), {8, 16, 201, 15});
-    FControls.edSrcFolder = edit("edSrcFolder", {8, 32, 201, 21});
+    controls_.edSrcFolder = edit("edSrcFolder", {8, 32, 201, 21});
     label("Label3", QStringLiteral("[Dekompresuj] - Plik źródłowy:"), {8, 64, 201, 15});
-    FControls.edFilename = edit("edFilename", {8, 80, 201, 21});
+    controls_.edFilename = edit("edFilename", {8, 80, 201, 21});
     label("Label2", QStringLiteral("Folder wynikowy:"), {8, 112, 201, 15});
-    FControls.edDestFolder = edit("edDestFolder", {8, 128, 177, 21});
-    FControls.btnDestFolder = Named(new QPushButton(QStringLiteral("..."), box), "btnDestFolder");
-    FControls.btnDestFolder->setGeometry(189, 128, 21, 21);
-    FControls.btnCompress = Named(new QPushButton(QStringLiteral("&Kompresuj"), box), "btnCompress");
-    FControls.btnCompress->setGeometry(6, 157, 100, 25);
-    SetColouredBold(FControls.btnCompress, QColor(0xC0, 0x00, 0x00));
-    FControls.btnUnCompress = Named(new QPushButton(QStringLiteral("&Dekompresuj"), box), "btnUnCompress");
-    FControls.btnUnCompress->setGeometry(112, 157, 100, 25);
-    SetColouredBold(FControls.btnUnCompress, QColor(0x00, 0x00, 0x80));
+    controls_.edDestFolder = edit("edDestFolder", {8, 128, 177, 21});
+    controls_.btnDestFolder = Named(new QPushButton(QStringLiteral("..."), box), "btnDestFolder");
+    controls_.btnDestFolder->setGeometry(189, 128, 21, 21);
+    controls_.btnCompress = Named(new QPushButton(QStringLiteral("&Kompresuj"), box), "btnCompress");
+    controls_.btnCompress->setGeometry(6, 157, 100, 25);
+    SetColouredBold(controls_.btnCompress, QColor(0xC0, 0x00, 0x00));
+    controls_.btnUnCompress = Named(new QPushButton(QStringLiteral("&Dekompresuj"), box), "btnUnCompress");
+    controls_.btnUnCompress->setGeometry(112, 157, 100, 25);
+    SetColouredBold(controls_.btnUnCompress, QColor(0x00, 0x00, 0x80));
 
-    connect(FControls.edSrcFolder, &QLineEdit::textChanged, this, [this] { edSrcFolderChange(); });
-    connect(FControls.edFilename, &QLineEdit::textChanged, this, [this] { edFilenameChange(); });
-    connect(FControls.edDestFolder, &QLineEdit::textChanged, this, [this] { edDestFolderChange(); });
-    connect(FControls.btnDestFolder, &QPushButton::clicked, this, [this] { btnDestFolderClick(); });
-    connect(FControls.btnCompress, &QPushButton::clicked, this, [this] { btnCompressClick(); });
-    connect(FControls.btnUnCompress, &QPushButton::clicked, this, [this] { btnUnCompressClick(); });
+    connect(controls_.edSrcFolder, &QLineEdit::textChanged, this, [this] { edSrcFolderChange(); });
+    connect(controls_.edFilename, &QLineEdit::textChanged, this, [this] { edFilenameChange(); });
+    connect(controls_.edDestFolder, &QLineEdit::textChanged, this, [this] { edDestFolderChange(); });
+    connect(controls_.btnDestFolder, &QPushButton::clicked, this, [this] { btnDestFolderClick(); });
+    connect(controls_.btnCompress, &QPushButton::clicked, this, [this] { btnCompressClick(); });
+    connect(controls_.btnUnCompress, &QPushButton::clicked, this, [this] { btnUnCompressClick(); });
     return tab;
 }
 
 QWidget* TMainForm::BuildRightColumn()
 {
     auto* right = new QWidget(this);
-    FControls.rcImage = Named(new QLabel(right), "rcImage");
-    FControls.rcImage->setGeometry(8, 5, 121, 412);
-    FControls.rcImage->setScaledContents(true);
-    FControls.rcImage->hide();
-    FControls.rcName = CentredBoldLabel(right, "rcName", QStringLiteral("..."));
-    FControls.rcName->setGeometry(8, 420, 121, 16);
-    FControls.lbVer = CentredBoldLabel(right, "lbVer", QStringLiteral("Wybierz plik:"));
-    FControls.lbVer->setGeometry(8, 437, 121, 16);
-    FControls.lbFileVer = Named(new FileListBox(right), "lbFileVer");
-    FControls.lbFileVer->setGeometry(8, 455, 121, 36);
-    FControls.lbFileVer->SetMask(QStringLiteral("*.eep"));
-    connect(FControls.lbFileVer, &FileListBox::Clicked, this, [this] { lbFileVerClick(); });
+    controls_.rcImage = Named(new QLabel(right), "rcImage");
+    controls_.rcImage->setGeometry(8, 5, 121, 412);
+    controls_.rcImage->setScaledContents(true);
+    controls_.rcImage->hide();
+    controls_.rcName = CentredBoldLabel(right, "rcName", QStringLiteral("..."));
+    controls_.rcName->setGeometry(8, 420, 121, 16);
+    controls_.lbVer = CentredBoldLabel(right, "lbVer", QStringLiteral("Wybierz plik:"));
+    controls_.lbVer->setGeometry(8, 437, 121, 16);
+    controls_.lbFileVer = Named(new FileListBox(right), "lbFileVer");
+    controls_.lbFileVer->setGeometry(8, 455, 121, 36);
+    controls_.lbFileVer->SetMask(QStringLiteral("*.eep"));
+    connect(controls_.lbFileVer, &FileListBox::Clicked, this, [this] { lbFileVerClick(); });
 
     // Both file lists echo their selection into the compression tab's file name.
-    const auto echo = [this](const QString& text) { FControls.edFilename->setText(text); };
-    FControls.lbFile->SetEcho(echo);
-    FControls.lbFileVer->SetEcho(echo);
+    const auto echo = [this](const QString& text) { controls_.edFilename->setText(text); };
+    controls_.lbFile->SetEcho(echo);
+    controls_.lbFileVer->SetEcho(echo);
     return right;
 }
 
 void TMainForm::BuildStatus()
 {
-    FControls.StatusBar = Named(new QStatusBar(this), "StatusBar");
-    FControls.StatusBar->setSizeGripEnabled(false);
-    FControls.StatusBar->setFixedHeight(kStatusBarHeight);
-    FControls.statusSize = new QLabel(FControls.StatusBar);
-    FControls.statusSize->setFixedWidth(104);
-    FControls.statusFile = new QLabel(FControls.StatusBar);
-    FControls.statusFile->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    FControls.statusFile->setMinimumWidth(50);
-    FControls.StatusBar->addWidget(FControls.statusSize);
-    FControls.StatusBar->addWidget(FControls.statusFile, 1);
-    setStatusBar(FControls.StatusBar);
+    controls_.StatusBar = Named(new QStatusBar(this), "StatusBar");
+    controls_.StatusBar->setSizeGripEnabled(false);
+    controls_.StatusBar->setFixedHeight(kStatusBarHeight);
+    controls_.statusSize = new QLabel(controls_.StatusBar);
+    controls_.statusSize->setFixedWidth(104);
+    controls_.statusFile = new QLabel(controls_.StatusBar);
+    controls_.statusFile->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    controls_.statusFile->setMinimumWidth(50);
+    controls_.StatusBar->addWidget(controls_.statusSize);
+    controls_.StatusBar->addWidget(controls_.statusFile, 1);
+    setStatusBar(controls_.StatusBar);
 }
 
 void TMainForm::LoadPictures()

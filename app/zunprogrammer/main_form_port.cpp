@@ -34,12 +34,12 @@ QString PortNameOf(const QComboBox& box, int index)
 
 void TMainForm::LoadConfig()
 {
-    QComboBox& box = *FControls.cbCom;
+    QComboBox& box = *controls_.cbCom;
     const std::vector<SerialDevice> extra = ExtraSerialDevices(ReportedSerialDevices());
     for (const SerialDevice& device : extra) {
         box.addItem(device.shownName, device.path);
     }
-    const IniFile settings(FContext.SettingsFile());
+    const IniFile settings(context_.SettingsFile());
     const int com = settings.ReadInteger(kConfig, kCom, 1);
     const QString device = QFile::decodeName(settings.ReadString(kConfig, kDevice, QByteArray()));
     box.setCurrentIndex(StartupPortIndex(com, device, extra));
@@ -48,16 +48,16 @@ void TMainForm::LoadConfig()
 
 void TMainForm::cbComChange()
 {
-    const int index = FControls.cbCom->currentIndex();
+    const int index = controls_.cbCom->currentIndex();
     if (index >= 0) {  // a text that is no item leaves the port as it was
-        FProg->SetPortName(PortNameOf(*FControls.cbCom, index).toStdString());
+        FProg->SetPortName(PortNameOf(*controls_.cbCom, index).toStdString());
     }
 }
 
 void TMainForm::SaveConfig()
 {
-    IniFile settings(FContext.SettingsFile());
-    const QComboBox& box = *FControls.cbCom;
+    IniFile settings(context_.SettingsFile());
+    const QComboBox& box = *controls_.cbCom;
     const int index = box.currentIndex();
     settings.WriteInteger(kConfig, kCom, index + 1);
     const QVariant device = box.itemData(index, kDeviceRole);

@@ -31,35 +31,35 @@ void TMainForm::BAutoClick()
         ShowMessage(missing.kind, missing.text);
         return;
     }
-    FControls.ProgressBar->setValue(0);
+    controls_.ProgressBar->setValue(0);
     SetCycleControlsEnabled(false);
-    FCycle->Start();
+    cycle_->Start();
 }
 
 void TMainForm::CycleEnded(int result)
 {
     const UserMessage message =
-        UpdateResultMessage(result, FControls.cbCom->currentText(), Translations());
+        UpdateResultMessage(result, controls_.cbCom->currentText(), Translations());
     // A port that exists but would not open: the system's reason helps the user more than
     // any advice (a missing permission names the group to join).
     const QString detail = result == 1 ? QString::fromStdString(FProg->LinkError()) : QString();
     ShowMessage(message.kind, message.text, detail);
-    FControls.ProgressBar->setValue(0);
+    controls_.ProgressBar->setValue(0);
     SetCycleControlsEnabled(true);
     emit UpdateFinished(result);
-    if (FCloseAfterCycle) {
+    if (closeAfterCycle_) {
         close();
     }
 }
 
 void TMainForm::SetCycleControlsEnabled(bool enabled)
 {
-    for (QAction* action : {FControls.mUpdate, FControls.mOpenFile, FControls.mCloseFile}) {
+    for (QAction* action : {controls_.mUpdate, controls_.mOpenFile, controls_.mCloseFile}) {
         action->setEnabled(enabled);
     }
     for (QWidget* widget : std::initializer_list<QWidget*>{
-             FControls.bUpdate, FControls.cbCom, FControls.cbDrive, FControls.lbDirectory,
-             FControls.lbFile, FControls.lbFileVer, FControls.TabSheet2}) {
+             controls_.bUpdate, controls_.cbCom, controls_.cbDrive, controls_.lbDirectory,
+             controls_.lbFile, controls_.lbFileVer, controls_.TabSheet2}) {
         widget->setEnabled(enabled);
     }
 }

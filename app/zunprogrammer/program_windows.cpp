@@ -21,32 +21,32 @@ void ShowFresh(std::unique_ptr<Window>& startupInstance, ProgramContext& context
 
 }  // namespace
 
-ProgramWindows::ProgramWindows(ProgramContext& context) : FContext(context) {}
+ProgramWindows::ProgramWindows(ProgramContext& context) : context_(context) {}
 
 ProgramWindows::~ProgramWindows() = default;
 
 TMainForm& ProgramWindows::CreateWindows()
 {
-    FMainForm = std::make_unique<TMainForm>(FContext, *this);
-    FKonfForm = std::make_unique<TKonfForm>(FContext);
-    FAboutBox = std::make_unique<TAboutBox>(FContext);
-    FHelpForm = std::make_unique<THelpForm>(FContext);
-    return *FMainForm;
+    mainForm_ = std::make_unique<TMainForm>(context_, *this);
+    konfForm_ = std::make_unique<TKonfForm>(context_);
+    aboutBox_ = std::make_unique<TAboutBox>(context_);
+    helpForm_ = std::make_unique<THelpForm>(context_);
+    return *mainForm_;
 }
 
 void ProgramWindows::ShowKonfForm()
 {
-    ShowFresh(FKonfForm, FContext);
+    ShowFresh(konfForm_, context_);
 }
 
 void ProgramWindows::ShowAboutBox()
 {
-    ShowFresh(FAboutBox, FContext);
+    ShowFresh(aboutBox_, context_);
 }
 
 void ProgramWindows::ShowHelpForm()
 {
-    ShowFresh(FHelpForm, FContext);
+    ShowFresh(helpForm_, context_);
 }
 
 }  // namespace zun::app

@@ -25,22 +25,22 @@ public:
 
     // The main window, then the other three start-up instances, in this order.
     TMainForm& CreateWindows();
-    TMainForm* MainForm() const { return FMainForm.get(); }
+    TMainForm* MainForm() const { return mainForm_.get(); }
 
     void ShowKonfForm();
     void ShowAboutBox();
     void ShowHelpForm();
 
-    bool HasStartupKonfForm() const { return FKonfForm != nullptr; }
-    bool HasStartupAboutBox() const { return FAboutBox != nullptr; }
-    bool HasStartupHelpForm() const { return FHelpForm != nullptr; }
+    bool HasStartupKonfForm() const { return konfForm_ != nullptr; }
+    bool HasStartupAboutBox() const { return aboutBox_ != nullptr; }
+    bool HasStartupHelpForm() const { return helpForm_ != nullptr; }
 
 private:
-    ProgramContext& FContext;
-    std::unique_ptr<TMainForm> FMainForm;
-    std::unique_ptr<TKonfForm> FKonfForm;
-    std::unique_ptr<TAboutBox> FAboutBox;
-    std::unique_ptr<THelpForm> FHelpForm;
+    ProgramContext& context_;
+    std::unique_ptr<TMainForm> mainForm_;
+    std::unique_ptr<TKonfForm> konfForm_;
+    std::unique_ptr<TAboutBox> aboutBox_;
+    std::unique_ptr<THelpForm> helpForm_;
 };
 
 }  // namespace zun::app

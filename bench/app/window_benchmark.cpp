@@ -59,21 +59,21 @@ public:
 class PacedLines final : public zun::SerialLines {
 public:
     PacedLines(zun::sim::Eeprom24C16Model& model, std::chrono::microseconds pace)
-        : FInner(model, static_cast<std::uint64_t>(pace.count())), FPace(pace) {}
-    bool SetRts(bool on) override { Wait(); return FInner.SetRts(on); }
-    bool SetDtr(bool on) override { Wait(); return FInner.SetDtr(on); }
-    bool ReadCts(bool& ok) override { Wait(); return FInner.ReadCts(ok); }
-    bool ReadDsr(bool& ok) override { Wait(); return FInner.ReadDsr(ok); }
+        : inner_(model, static_cast<std::uint64_t>(pace.count())), pace_(pace) {}
+    bool SetRts(bool on) override { Wait(); return inner_.SetRts(on); }
+    bool SetDtr(bool on) override { Wait(); return inner_.SetDtr(on); }
+    bool ReadCts(bool& ok) override { Wait(); return inner_.ReadCts(ok); }
+    bool ReadDsr(bool& ok) override { Wait(); return inner_.ReadDsr(ok); }
 
 private:
     void Wait() const
     {
-        const auto until = Clock::now() + FPace;
+        const auto until = Clock::now() + pace_;
         while (Clock::now() < until) {
         }
     }
-    zun::sim::SimSerialLines FInner;
-    std::chrono::microseconds FPace;
+    zun::sim::SimSerialLines inner_;
+    std::chrono::microseconds pace_;
 };
 
 long PeakResidentKilobytes()

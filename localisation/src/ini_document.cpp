@@ -66,7 +66,7 @@ IniDocument IniDocument::Parse(const QByteArray& bytes)
     IniDocument document;
     QByteArray text = bytes;
     if (text.startsWith(kUtf8Bom)) {
-        document.FHadUtf8Bom = true;
+        document.hadUtf8Bom_ = true;
         text.remove(0, kUtf8Bom.size());
     }
     // As the Windows functions read them: CR LF, LF and CR alone each end a line.
@@ -79,7 +79,7 @@ IniDocument IniDocument::Parse(const QByteArray& bytes)
         Line line = ParseLine(text.mid(start, end - start));
         const qsizetype endLength = text.mid(end, 2) == "\r\n" ? 2 : (end < text.size() ? 1 : 0);
         line.end = text.mid(end, endLength);
-        document.FLines.push_back(std::move(line));
+        document.lines_.push_back(std::move(line));
         start = end + endLength;
     }
     return document;
@@ -122,8 +122,8 @@ IniDocument::Line IniDocument::NewLine(const QByteArray& raw, const QByteArray& 
 int IniDocument::FindSection(const QByteArray& section) const
 {
     const QByteArray wanted = section.trimmed();
-    for (std::size_t i = 0; i < FLines.size(); ++i) {
-        if (FLines[i].kind == LineKind::Section && SameName(FLines[i].name, wanted)) {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].kind == LineKind::Section && SameName(lines_[i].name, wanted)) {
             return static_cast<int>(i);
         }
     }
@@ -133,7 +133,7 @@ int IniDocument::FindSection(const QByteArray& section) const
 int IniDocument::SectionEnd(int headerLine) const
 {
     auto i = static_cast<std::size_t>(headerLine) + 1;
-    while (i < FLines.size() && FLines[i].kind != LineKind::Section) {
+    while (i < lines_.size() && lines_[i].kind != LineKind::Section) {
         ++i;
     }
     return static_cast<int>(i);
@@ -154,7 +154,7 @@ std::optional<QByteArray> IniDocument::Value(const QByteArray& section,
     const QByteArray wanted = key.trimmed();
     const int end = SectionEnd(header);
     for (int i = header + 1; i < end; ++i) {
-        const Line& line = FLines[static_cast<std::size_t>(i)];
+        const Line& line = lines_[static_cast<std::size_t>(i)];
         if (line.kind == LineKind::Entry && SameName(line.name, wanted)) {
             return Unquoted(line.value).left(kMaxValueLength);
         }
@@ -178,7 +178,7 @@ QList<QByteArray> IniDocument::KeyNames(const QByteArray& section) const
     qsizetype used = 1;  // the block's closing terminator
     const int end = SectionEnd(header);
     for (int i = header + 1; i < end; ++i) {
-        const Line& line = FLines[static_cast<std::size_t>(i)];
+        const Line& line = lines_[static_cast<std::size_t>(i)];
         if (line.kind != LineKind::Entry || line.name.isEmpty()) {
             continue;
         }
@@ -201,7 +201,7 @@ QList<QByteArray> IniDocument::SectionLines(const QByteArray& section) const
     QHash<QByteArray, QByteArray> firstValues;  // a repeated key reads as its first value
     const int end = SectionEnd(header);
     for (int i = header + 1; i < end; ++i) {
-        const Line& line = FLines[static_cast<std::size_t>(i)];
+        const Line& line = lines_[static_cast<std::size_t>(i)];
         const QByteArray folded = FoldedName(line.name);
         if (line.kind == LineKind::Entry && !firstValues.contains(folded)) {
             firstValues.insert(folded, line.value);
@@ -218,7 +218,7 @@ QList<QByteArray> IniDocument::SectionLines(const QByteArray& section) const
 
 QByteArray IniDocument::LineEnd() const
 {
-    return FLines.empty() || FLines.front().end.isEmpty() ? QByteArray("\n") : FLines.front().end;
+    return lines_.empty() || lines_.front().end.isEmpty() ? QByteArray("\n") : lines_.front().end;
 }
 
 std::optional<QByteArray> IniDocument::WithValue(const QByteArray& section, const QByteArray& key,
@@ -233,9 +233,9 @@ std::optional<QByteArray> IniDocument::WithValue(const QByteArray& section, cons
     }
     IniDocument result = *this;
     const QByteArray lineEnd = LineEnd();
-    if (!result.FLines.empty() && result.FLines.back().end.isEmpty()) {
+    if (!result.lines_.empty() && result.lines_.back().end.isEmpty()) {
         // Lines may be added after the last one, so it gets its line end now.
-        result.FLines.back().end = lineEnd;
+        result.lines_.back().end = lineEnd;
     }
     const QByteArray entryText = keyName + '=' + ForWriting(value);
     const int header = FindSection(sectionName);
@@ -243,7 +243,7 @@ std::optional<QByteArray> IniDocument::WithValue(const QByteArray& section, cons
         const int end = SectionEnd(header);
         int insertAt = header + 1;
         for (int i = header + 1; i < end; ++i) {
-            Line& line = result.FLines[static_cast<std::size_t>(i)];
+            Line& line = result.lines_[static_cast<std::size_t>(i)];
             if (line.kind == LineKind::Entry && SameName(line.name, keyName)) {
                 line.raw = line.name + '=' + ForWriting(value);
                 return result.Serialized();
@@ -252,21 +252,21 @@ std::optional<QByteArray> IniDocument::WithValue(const QByteArray& section, cons
                 insertAt = i + 1;
             }
         }
-        result.FLines.insert(result.FLines.begin() + insertAt, NewLine(entryText, lineEnd));
+        result.lines_.insert(result.lines_.begin() + insertAt, NewLine(entryText, lineEnd));
         return result.Serialized();
     }
-    if (!result.FLines.empty() && !result.FLines.back().raw.trimmed().isEmpty()) {
-        result.FLines.push_back(NewLine(QByteArray(), lineEnd));
+    if (!result.lines_.empty() && !result.lines_.back().raw.trimmed().isEmpty()) {
+        result.lines_.push_back(NewLine(QByteArray(), lineEnd));
     }
-    result.FLines.push_back(NewLine('[' + sectionName + ']', lineEnd));
-    result.FLines.push_back(NewLine(entryText, lineEnd));  // a new file gets its last line end too
+    result.lines_.push_back(NewLine('[' + sectionName + ']', lineEnd));
+    result.lines_.push_back(NewLine(entryText, lineEnd));  // a new file gets its last line end too
     return result.Serialized();
 }
 
 QByteArray IniDocument::Serialized() const
 {
-    QByteArray bytes = FHadUtf8Bom ? kUtf8Bom : QByteArray();
-    for (const Line& line : FLines) {
+    QByteArray bytes = hadUtf8Bom_ ? kUtf8Bom : QByteArray();
+    for (const Line& line : lines_) {
         bytes.append(line.raw).append(line.end);
     }
     return bytes;

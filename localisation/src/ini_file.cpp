@@ -39,15 +39,15 @@ bool ReplaceAtomically(const QString& path, const QByteArray& bytes)
 
 IniWriteError::IniWriteError(const QString& path)
     : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString())
-    , FPath(path)
+    , path_(path)
 {
 }
 
-IniFile::IniFile(QString path) : FPath(std::move(path)) {}
+IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
 IniDocument IniFile::Load() const
 {
-    return IniDocument::Parse(ReadWholeFile(FPath).value_or(QByteArray()));
+    return IniDocument::Parse(ReadWholeFile(path_).value_or(QByteArray()));
 }
 
 QByteArray IniFile::ReadString(const QByteArray& section, const QByteArray& key,
@@ -70,20 +70,20 @@ QList<QByteArray> IniFile::ReadSectionValues(const QByteArray& section) const
 
 void IniFile::WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value)
 {
-    const std::optional<QByteArray> old = ReadWholeFile(FPath);
-    if (!old && QFile::exists(FPath)) {
-        throw IniWriteError(FPath);  // rewriting a file we cannot read would lose its entries
+    const std::optional<QByteArray> old = ReadWholeFile(path_);
+    if (!old && QFile::exists(path_)) {
+        throw IniWriteError(path_);  // rewriting a file we cannot read would lose its entries
     }
     const std::optional<QByteArray> updated =
         IniDocument::Parse(old.value_or(QByteArray())).WithValue(section, key, value);
     if (!updated) {
-        throw IniWriteError(FPath);
+        throw IniWriteError(path_);
     }
     if (old && *old == *updated) {
         return;
     }
-    if (!ReplaceAtomically(FPath, *updated)) {
-        throw IniWriteError(FPath);
+    if (!ReplaceAtomically(path_, *updated)) {
+        throw IniWriteError(path_);
     }
 }
 

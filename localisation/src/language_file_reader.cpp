@@ -17,28 +17,28 @@ int CodePageFor(const IniDocument& document, int charset)
 }  // namespace
 
 LanguageFileReader::LanguageFileReader(const QString& path)
-    : FDocument(IniFile(ResolvePathIgnoringCase(path)).Load())
-    , FCharset(CharsetFromName(FDocument.ReadString("Font", "CharSet", "DEFAULT_CHARSET")))
-    , FDecoder(CodePageFor(FDocument, FCharset))
+    : document_(IniFile(ResolvePathIgnoringCase(path)).Load())
+    , FCharset(CharsetFromName(document_.ReadString("Font", "CharSet", "DEFAULT_CHARSET")))
+    , decoder_(CodePageFor(document_, FCharset))
 {
 }
 
 QString LanguageFileReader::ReadString(const char* section, const char* key,
                                        const QString& defaultValue) const
 {
-    const std::optional<QByteArray> value = FDocument.Value(section, key);
-    return value ? FDecoder.Decode(*value) : defaultValue;
+    const std::optional<QByteArray> value = document_.Value(section, key);
+    return value ? decoder_.Decode(*value) : defaultValue;
 }
 
 QStringList LanguageFileReader::SectionLines(const QString& section) const
 {
     // Section names are plain ASCII window names; the lines are decoded whole, so that a
     // double-byte character never gets split at a "." or "[".
-    const QList<QByteArray> lines = FDocument.SectionLines(section.toLatin1());
+    const QList<QByteArray> lines = document_.SectionLines(section.toLatin1());
     QStringList decoded;
     decoded.reserve(lines.size());
     for (const QByteArray& line : lines) {
-        decoded.append(FDecoder.Decode(line));
+        decoded.append(decoder_.Decode(line));
     }
     return decoded;
 }

@@ -16,16 +16,16 @@ public:
     explicit LanguageFileReader(const QString& path);
 
     int Charset() const { return FCharset; }  // [Font] CharSet as a number
-    int CodePage() const { return FDecoder.CodePage(); }
+    int CodePage() const { return decoder_.CodePage(); }
 
     QString ReadString(const char* section, const char* key, const QString& defaultValue) const;
     // The section's entries as "key=value" lines, in file order.
     QStringList SectionLines(const QString& section) const;
 
 private:
-    IniDocument FDocument;
+    IniDocument document_;
     int FCharset;
-    TextDecoder FDecoder;
+    TextDecoder decoder_;
 };
 
 // A whole number as the language files write it; throws LanguageFileError otherwise.

@@ -12,7 +12,7 @@ std::optional<QString> QtLanguageFileChooser::ChooseLanguageFile(const QString& 
                                                                  const QString& filter)
 {
     const QString filters = qt_text::NameFiltersFromWindowsFilter(filter).join(QLatin1String(";;"));
-    const QString chosen = QFileDialog::getOpenFileName(FParent, QString(), initialFolder, filters);
+    const QString chosen = QFileDialog::getOpenFileName(parent_, QString(), initialFolder, filters);
     if (chosen.isEmpty()) {
         return std::nullopt;
     }
@@ -23,7 +23,7 @@ void QtLanguageErrorBox::ReportLanguageError(const QString& message)
 {
     // Faults surface while a window paints; a modal box must not run its event loop inside
     // a paint event, so it opens once the event loop is back in control.
-    QPointer<QWidget> parent = FParent;
+    QPointer<QWidget> parent = parent_;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [parent, message]() { QMessageBox::critical(parent, QString(), message, QMessageBox::Ok); },

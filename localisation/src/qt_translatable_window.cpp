@@ -19,23 +19,23 @@ public:
     using CharsetRecorder = std::function<void(QObject&, int)>;
 
     QtTranslatableComponent(QObject& object, CharsetRecorder record)
-        : FObject(object), FRecord(std::move(record))
+        : object_(object), record_(std::move(record))
     {
     }
 
     bool HasProperty(const QString& name) const override
     {
-        return qt_text::HasPublishedProperty(FObject, name);
+        return qt_text::HasPublishedProperty(object_, name);
     }
 
     bool HasStringProperty(const QString& name) const override
     {
-        return qt_text::TextSetterFor(FObject, name).has_value();
+        return qt_text::TextSetterFor(object_, name).has_value();
     }
 
     bool SetStringProperty(const QString& name, const QString& text) override
     {
-        const std::optional<qt_text::TextSetter> setter = qt_text::TextSetterFor(FObject, name);
+        const std::optional<qt_text::TextSetter> setter = qt_text::TextSetterFor(object_, name);
         if (!setter) {
             return false;
         }
@@ -45,21 +45,21 @@ public:
 
     bool SetIntegerProperty(const QString& name, int value) override
     {
-        return qt_text::WriteIntegerProperty(FObject, name, value);
+        return qt_text::WriteIntegerProperty(object_, name, value);
     }
 
     void SetFontCharset(int charset) override
     {
         if (HasProperty(QStringLiteral("Font"))) {
-            FRecord(FObject, charset);
+            record_(object_, charset);
         }
     }
 
-    bool IsComboBox() const override { return qobject_cast<QComboBox*>(&FObject) != nullptr; }
+    bool IsComboBox() const override { return qobject_cast<QComboBox*>(&object_) != nullptr; }
 
     bool SetComboItem(int index, const QString& text) override
     {
-        auto* combo = qobject_cast<QComboBox*>(&FObject);
+        auto* combo = qobject_cast<QComboBox*>(&object_);
         if (combo == nullptr || index < 0 || index >= combo->count()) {
             return false;
         }
@@ -71,50 +71,50 @@ public:
     }
 
 private:
-    QObject& FObject;
-    CharsetRecorder FRecord;
+    QObject& object_;
+    CharsetRecorder record_;
 };
 
 }  // namespace
 
-QtTranslatableWindow::QtTranslatableWindow(QWidget& window) : FWindow(window) {}
+QtTranslatableWindow::QtTranslatableWindow(QWidget& window) : window_(window) {}
 
 QString QtTranslatableWindow::Name() const
 {
-    return FWindow.objectName();
+    return window_.objectName();
 }
 
 QString QtTranslatableWindow::Caption() const
 {
-    return FWindow.windowTitle();
+    return window_.windowTitle();
 }
 
 void QtTranslatableWindow::SetCaption(const QString& text)
 {
     const QString title = QString(text).replace(QLatin1String("\r\n"), QLatin1String(" "));
-    if (FWindow.windowTitle() != title) {
-        FWindow.setWindowTitle(title);
+    if (window_.windowTitle() != title) {
+        window_.setWindowTitle(title);
     }
 }
 
 QString QtTranslatableWindow::Hint() const
 {
-    return FWindow.toolTip();
+    return window_.toolTip();
 }
 
 void QtTranslatableWindow::SetHint(const QString& text)
 {
     const QString hint = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (FWindow.toolTip() != hint) {
-        FWindow.setToolTip(hint);
+    if (window_.toolTip() != hint) {
+        window_.setToolTip(hint);
     }
 }
 
 void QtTranslatableWindow::SetFontName(const QString& face)
 {
-    QFont font = FWindow.font();
+    QFont font = window_.font();
     font.setFamily(face);
-    FWindow.setFont(font);
+    window_.setFont(font);
 }
 
 void QtTranslatableWindow::SetFontSize(int size)
@@ -123,18 +123,18 @@ void QtTranslatableWindow::SetFontSize(int size)
     if (size == 0) {
         return;
     }
-    QFont font = FWindow.font();
+    QFont font = window_.font();
     if (size > 0) {
         font.setPointSize(size);
     } else {
         font.setPixelSize(-size);  // a negative Windows font size is a height in pixels
     }
-    FWindow.setFont(font);
+    window_.setFont(font);
 }
 
 void QtTranslatableWindow::SetFontCharset(int charset)
 {
-    FWindowCharset = charset;
+    windowCharset_ = charset;
 }
 
 std::unique_ptr<TranslatableComponent> QtTranslatableWindow::FindComponent(const QString& name)
@@ -148,9 +148,9 @@ std::unique_ptr<TranslatableComponent> QtTranslatableWindow::FindComponent(const
 
 QObject* QtTranslatableWindow::FindObject(const QString& name) const
 {
-    if (FIndexed) {
-        const auto indexed = FIndex.constFind(name.toCaseFolded());
-        if (indexed == FIndex.constEnd()) {
+    if (indexed_) {
+        const auto indexed = index_.constFind(name.toCaseFolded());
+        if (indexed == index_.constEnd()) {
             return nullptr;
         }
         // An object renamed or gone since the pass began is looked for again below.
@@ -158,7 +158,7 @@ QObject* QtTranslatableWindow::FindObject(const QString& name) const
             return indexed->data();
         }
     }
-    const QList<QObject*> objects = FWindow.findChildren<QObject*>();
+    const QList<QObject*> objects = window_.findChildren<QObject*>();
     for (QObject* object : objects) {
         if (object->objectName().compare(name, Qt::CaseInsensitive) == 0) {
             return object;
@@ -170,33 +170,33 @@ QObject* QtTranslatableWindow::FindObject(const QString& name) const
 std::unique_ptr<TranslatableComponent> QtTranslatableWindow::ComponentFor(QObject& object)
 {
     return std::make_unique<QtTranslatableComponent>(object, [this](QObject& o, int c) {
-        FComponentCharsets.insert(&o, qMakePair(QPointer<QObject>(&o), c));
+        componentCharsets_.insert(&o, qMakePair(QPointer<QObject>(&o), c));
     });
 }
 
 void QtTranslatableWindow::BeginTranslation()
 {
-    FIndex.clear();
-    const QList<QObject*> objects = FWindow.findChildren<QObject*>();
+    index_.clear();
+    const QList<QObject*> objects = window_.findChildren<QObject*>();
     for (QObject* object : objects) {
         const QString key = object->objectName().toCaseFolded();
-        if (!key.isEmpty() && !FIndex.contains(key)) {
-            FIndex.insert(key, object);  // the first of equal names, as a search finds it
+        if (!key.isEmpty() && !index_.contains(key)) {
+            index_.insert(key, object);  // the first of equal names, as a search finds it
         }
     }
-    FIndexed = true;
+    indexed_ = true;
 }
 
 void QtTranslatableWindow::EndTranslation()
 {
-    FIndex.clear();
-    FIndexed = false;
+    index_.clear();
+    indexed_ = false;
 }
 
 int QtTranslatableWindow::ComponentCharset(const QObject& component) const
 {
-    const auto found = FComponentCharsets.constFind(&component);
-    if (found == FComponentCharsets.constEnd() || found->first.data() != &component) {
+    const auto found = componentCharsets_.constFind(&component);
+    if (found == componentCharsets_.constEnd() || found->first.data() != &component) {
         return -1;
     }
     return found->second;

@@ -33,13 +33,13 @@ int FontCharset(int charset)
 // Tells the window when the translator walks its components, also when a fault ends it.
 class TranslationPass {
 public:
-    explicit TranslationPass(TranslatableWindow& window) : FWindow(window) { FWindow.BeginTranslation(); }
-    ~TranslationPass() { FWindow.EndTranslation(); }
+    explicit TranslationPass(TranslatableWindow& window) : window_(window) { window_.BeginTranslation(); }
+    ~TranslationPass() { window_.EndTranslation(); }
     TranslationPass(const TranslationPass&) = delete;
     TranslationPass& operator=(const TranslationPass&) = delete;
 
 private:
-    TranslatableWindow& FWindow;
+    TranslatableWindow& window_;
 };
 
 bool LanguageFileExists(const QString& path)
@@ -56,16 +56,16 @@ int HintWindowCharset()
 
 TELanguage::TELanguage() : TELanguage(LanguageContext::ForThisProgram()) {}
 
-TELanguage::TELanguage(LanguageContext context) : FContext(std::move(context)) {}
+TELanguage::TELanguage(LanguageContext context) : context_(std::move(context)) {}
 
 QString TELanguage::LanguageFolder() const
 {
-    return LanguageFolderOf(FContext.program);
+    return LanguageFolderOf(context_.program);
 }
 
 QString TELanguage::SettingsFileName() const
 {
-    return SettingsFilePath(FContext.program);
+    return SettingsFilePath(context_.program);
 }
 
 void TELanguage::ListLanguages(QStringList& list) const
@@ -89,11 +89,11 @@ void TELanguage::SelectLanguage(TranslatableWindow& window, const QString& name)
 
 void TELanguage::ChooseLanguageFile(TranslatableWindow& window)
 {
-    if (!FContext.chooser) {
+    if (!context_.chooser) {
         return;
     }
     const std::optional<QString> chosen =
-        FContext.chooser->ChooseLanguageFile(LanguageFolder(), QStringLiteral("Language Files |*.lng"));
+        context_.chooser->ChooseLanguageFile(LanguageFolder(), QStringLiteral("Language Files |*.lng"));
     if (!chosen || chosen->isEmpty()) {
         return;  // cancelled: the window keeps its texts and nothing is recorded
     }
@@ -125,7 +125,7 @@ void TELanguage::ApplyCreationRule(TranslatableWindow& window)
 void TELanguage::WriteLanguageSetting()
 {
     // A folder that cannot be made shows as the write error below.
-    PrepareSettingsFolder(FContext.program);
+    PrepareSettingsFolder(context_.program);
     IniFile(SettingsFileName()).WriteString("Language", "Lang", QFile::encodeName(FLangFile));
 }
 
@@ -248,14 +248,14 @@ void TELanguage::ReapplyCurrentLanguage(TranslatableWindow& window)
     try {
         SelectLanguage(window, CurrentLanguage);
     } catch (const IniWriteError& error) {
-        ReportErrorOnce(FContext.errors.get(), QString::fromUtf8(error.what()));
+        ReportErrorOnce(context_.errors.get(), QString::fromUtf8(error.what()));
     }
 }
 
 void TELanguage::ReportOnce(const QString& file, const QString& message) const
 {
     const QString where = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
-    ReportErrorOnce(FContext.errors.get(), where + QLatin1String(": ") + message);
+    ReportErrorOnce(context_.errors.get(), where + QLatin1String(": ") + message);
 }
 
 }  // namespace zun

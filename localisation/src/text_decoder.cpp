@@ -26,24 +26,24 @@ QByteArray IconvNameOfCodePage(int codePage)
 }
 
 TextDecoder::TextDecoder(int codePage)
-    : FCodePage(codePage)
-    , FConversion(codepage::Conversion::Open("UTF-8", IconvNameOfCodePage(codePage).toStdString()))
+    : codePage_(codePage)
+    , conversion_(codepage::Conversion::Open("UTF-8", IconvNameOfCodePage(codePage).toStdString()))
 {
 }
 
 bool TextDecoder::Usable() const
 {
-    return FConversion.has_value();
+    return conversion_.has_value();
 }
 
 QString TextDecoder::Decode(const QByteArray& bytes) const
 {
-    if (!FConversion) {
+    if (!conversion_) {
         return QString::fromLatin1(bytes);
     }
     // A byte the code page does not define, or a lead byte cut off at the end of the text,
     // becomes one replacement character.
-    const std::string text = FConversion->ConvertReplacing(
+    const std::string text = conversion_->ConvertReplacing(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), kReplacementCharacter);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }

@@ -10,10 +10,10 @@ namespace zun::test {
 
 LangSandbox::LangSandbox()
 {
-    EXPECT_TRUE(FDir.isValid());
-    QDir(FDir.path()).mkpath(QStringLiteral("prog/lang"));
-    FProgramPath = FDir.path() + QLatin1String("/prog/ZUNProgrammer");
-    WriteFile(FProgramPath, "#!/bin/true\n");
+    EXPECT_TRUE(dir_.isValid());
+    QDir(dir_.path()).mkpath(QStringLiteral("prog/lang"));
+    programPath_ = dir_.path() + QLatin1String("/prog/ZUNProgrammer");
+    WriteFile(programPath_, "#!/bin/true\n");
     CurrentLanguage = QStringLiteral("english");
     CurrentAbbr = QStringLiteral("en");
     CurrentCharset = 1;
@@ -21,7 +21,7 @@ LangSandbox::LangSandbox()
 
 QString LangSandbox::ProgramFolder() const
 {
-    return FDir.path() + QLatin1String("/prog/");
+    return dir_.path() + QLatin1String("/prog/");
 }
 
 QString LangSandbox::LangFolder() const
@@ -31,12 +31,12 @@ QString LangSandbox::LangFolder() const
 
 QString LangSandbox::BesideSettingsPath() const
 {
-    return FProgramPath + QLatin1String(".ini");
+    return programPath_ + QLatin1String(".ini");
 }
 
 QString LangSandbox::ConfigFolder() const
 {
-    return FDir.path() + QLatin1String("/config");
+    return dir_.path() + QLatin1String("/config");
 }
 
 QString LangSandbox::WriteLanguageFile(const QString& name, const QByteArray& bytes) const
@@ -62,7 +62,7 @@ QByteArray LangSandbox::ReadFile(const QString& path)
 LanguageContext LangSandbox::Context() const
 {
     LanguageContext context;
-    context.program.programPath = FProgramPath;
+    context.program.programPath = programPath_;
     context.program.userConfigFolder = ConfigFolder();
     const bool* writable = &programFolderWritable;
     context.program.folderWritable = [writable](const QString&) { return *writable; };

@@ -64,8 +64,8 @@ public:
     std::shared_ptr<RecordingErrorSink> errors = std::make_shared<RecordingErrorSink>();
 
 private:
-    QTemporaryDir FDir;
-    QString FProgramPath;
+    QTemporaryDir dir_;
+    QString programPath_;
 };
 
 // Dates the file back, so that any later rewrite shows in its modification time (a write

@@ -43,17 +43,17 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QTreeWidget(parent)
 
 void DirectoryListBox::SetDrive(const QString& root)
 {
-    FDrive = QDir::cleanPath(root);
-    SetDirectory(FDrive);
+    drive_ = QDir::cleanPath(root);
+    SetDirectory(drive_);
 }
 
 void DirectoryListBox::SetDirectory(const QString& folder)
 {
     const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
-    if (DriveIndexForPath({{FDrive, QString()}}, clean) < 0) {
-        FDrive = QDir::rootPath();  // a folder on another drive starts from the system's root
+    if (DriveIndexForPath({{drive_, QString()}}, clean) < 0) {
+        drive_ = QDir::rootPath();  // a folder on another drive starts from the system's root
     }
-    FDirectory = clean;
+    directory_ = clean;
     Fill();
     emit Changed();
 }
@@ -64,9 +64,9 @@ void DirectoryListBox::Fill()
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     QTreeWidgetItem* parent = nullptr;
-    const QStringList levels = PathLevels(FDrive, FDirectory);
+    const QStringList levels = PathLevels(drive_, directory_);
     for (const QString& level : levels) {
-        const QString name = level == FDrive ? QDir::toNativeSeparators(FDrive) : QDir(level).dirName();
+        const QString name = level == drive_ ? QDir::toNativeSeparators(drive_) : QDir(level).dirName();
         auto* item = parent ? new QTreeWidgetItem(parent, {name}) : new QTreeWidgetItem(this, {name});
         item->setIcon(0, open);
         item->setData(0, kPathRole, level);
@@ -74,11 +74,11 @@ void DirectoryListBox::Fill()
         parent = item;
     }
     const QStringList subFolders =
-        QDir(FDirectory).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        QDir(directory_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& sub : subFolders) {
         auto* item = new QTreeWidgetItem(parent, {sub});
         item->setIcon(0, closed);
-        item->setData(0, kPathRole, QDir(FDirectory).filePath(sub));
+        item->setData(0, kPathRole, QDir(directory_).filePath(sub));
     }
     expandAll();
     if (parent != nullptr) {

@@ -13,9 +13,9 @@ class DirectoryListBox : public QTreeWidget {
 public:
     explicit DirectoryListBox(QWidget* parent = nullptr);
 
-    QString Directory() const { return FDirectory; }
+    QString Directory() const { return directory_; }
     void SetDirectory(const QString& folder);
-    QString Drive() const { return FDrive; }
+    QString Drive() const { return drive_; }
     // Moves to the root of another drive; the folder becomes that root.
     void SetDrive(const QString& root);
 
@@ -30,8 +30,8 @@ private:
     void Fill();
     void Open(QTreeWidgetItem* item);
 
-    QString FDrive = QStringLiteral("/");
-    QString FDirectory;
+    QString drive_ = QStringLiteral("/");
+    QString directory_;
 };
 
 }  // namespace zun::app

@@ -14,10 +14,10 @@ DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent)
 void DriveComboBox::SetDrives(std::vector<Drive> drives)
 {
     const QSignalBlocker quiet(this);
-    FDrives = std::move(drives);
+    drives_ = std::move(drives);
     clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
-    for (const Drive& drive : FDrives) {
+    for (const Drive& drive : drives_) {
         const QString root = QDir::toNativeSeparators(drive.root);
         addItem(icon, drive.label.isEmpty() ? root : root + QLatin1String("  [") + drive.label + ']');
     }
@@ -26,16 +26,16 @@ void DriveComboBox::SetDrives(std::vector<Drive> drives)
 QString DriveComboBox::CurrentDrive() const
 {
     const int index = currentIndex();
-    if (index < 0 || index >= static_cast<int>(FDrives.size())) {
+    if (index < 0 || index >= static_cast<int>(drives_.size())) {
         return QStringLiteral("/");
     }
-    return FDrives[static_cast<std::size_t>(index)].root;
+    return drives_[static_cast<std::size_t>(index)].root;
 }
 
 void DriveComboBox::SetDriveFor(const QString& path)
 {
     const QSignalBlocker quiet(this);
-    setCurrentIndex(DriveIndexForPath(FDrives, path));
+    setCurrentIndex(DriveIndexForPath(drives_, path));
 }
 
 }  // namespace zun::app

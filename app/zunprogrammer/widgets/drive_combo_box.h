@@ -17,7 +17,7 @@ public:
 
     // Offers these drives (start-up reads the system's list).
     void SetDrives(std::vector<Drive> drives);
-    const std::vector<Drive>& Drives() const { return FDrives; }
+    const std::vector<Drive>& Drives() const { return drives_; }
     QString CurrentDrive() const;
     // Selects the drive holding the path, without raising Changed.
     void SetDriveFor(const QString& path);
@@ -27,7 +27,7 @@ signals:
     void Changed();
 
 private:
-    std::vector<Drive> FDrives;
+    std::vector<Drive> drives_;
 };
 
 }  // namespace zun::app

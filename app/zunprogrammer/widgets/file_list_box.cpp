@@ -11,36 +11,36 @@ FileListBox::FileListBox(QWidget* parent) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     connect(this, &QListWidget::currentRowChanged, this, [this] { SelectionMoved(); });
-    connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { ReadFolder(false); });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { ReadFolder(false); });
 }
 
 void FileListBox::SetDirectory(const QString& folder)
 {
     const QString clean = QDir::cleanPath(folder);
-    if (!FDirectory.isEmpty()) {
-        FWatcher.removePath(FDirectory);
+    if (!directory_.isEmpty()) {
+        watcher_.removePath(directory_);
     }
-    FDirectory = clean;
-    if (QFileInfo(FDirectory).isDir()) {
-        FWatcher.addPath(FDirectory);
+    directory_ = clean;
+    if (QFileInfo(directory_).isDir()) {
+        watcher_.addPath(directory_);
     }
     ReadFolder(true);
 }
 
 void FileListBox::SetMask(const QString& mask)
 {
-    FMaskText = mask;
-    FMask = FileMask(mask);
+    maskText_ = mask;
+    mask_ = FileMask(mask);
     ReadFolder(true);
 }
 
 QString FileListBox::FileName() const
 {
     const QListWidgetItem* item = currentItem();
-    if (item == nullptr || !item->isSelected() || FDirectory.isEmpty()) {
+    if (item == nullptr || !item->isSelected() || directory_.isEmpty()) {
         return {};
     }
-    return QDir(FDirectory).filePath(item->text());
+    return QDir(directory_).filePath(item->text());
 }
 
 void FileListBox::SelectFile(const QString& name)
@@ -59,16 +59,16 @@ void FileListBox::ReadFolder(bool announce)
 {
     const QString selected = currentItem() && currentItem()->isSelected() ? currentItem()->text() : QString();
     QStringList names;
-    if (!FDirectory.isEmpty()) {
-        const QStringList files = QDir(FDirectory).entryList(
+    if (!directory_.isEmpty()) {
+        const QStringList files = QDir(directory_).entryList(
             QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
         for (const QString& file : files) {
-            if (FMask.Matches(file)) {
+            if (mask_.Matches(file)) {
                 names.append(file);
             }
         }
     }
-    FFilling = true;
+    filling_ = true;
     clear();
     addItems(names);
     bool stillSelected = false;
@@ -82,7 +82,7 @@ void FileListBox::ReadFolder(bool announce)
     if (!stillSelected) {
         setCurrentRow(-1);
     }
-    FFilling = false;
+    filling_ = false;
     if (announce || (!selected.isEmpty() && !stillSelected)) {
         AnnounceChange();
     }
@@ -90,11 +90,11 @@ void FileListBox::ReadFolder(bool announce)
 
 void FileListBox::SelectionMoved()
 {
-    if (FFilling) {
+    if (filling_) {
         return;
     }
-    if (FInMouseClick) {
-        FChangeWaiting = true;  // announced after the click handler
+    if (inMouseClick_) {
+        changeWaiting_ = true;  // announced after the click handler
         return;
     }
     AnnounceChange();
@@ -102,32 +102,32 @@ void FileListBox::SelectionMoved()
 
 void FileListBox::AnnounceChange()
 {
-    if (FEcho) {
+    if (echo_) {
         const QListWidgetItem* item = currentItem();
-        FEcho(item != nullptr && item->isSelected() ? item->text() : FMaskText);
+        echo_(item != nullptr && item->isSelected() ? item->text() : maskText_);
     }
     emit Changed();
 }
 
 void FileListBox::mousePressEvent(QMouseEvent* event)
 {
-    FInMouseClick = event->button() == Qt::LeftButton;
-    FChangeWaiting = false;
+    inMouseClick_ = event->button() == Qt::LeftButton;
+    changeWaiting_ = false;
     QListWidget::mousePressEvent(event);
 }
 
 void FileListBox::mouseReleaseEvent(QMouseEvent* event)
 {
     QListWidget::mouseReleaseEvent(event);
-    if (!FInMouseClick) {
+    if (!inMouseClick_) {
         return;
     }
-    FInMouseClick = false;
+    inMouseClick_ = false;
     if (itemAt(event->position().toPoint()) != nullptr) {
         emit Clicked();
     }
-    if (FChangeWaiting) {
-        FChangeWaiting = false;
+    if (changeWaiting_) {
+        changeWaiting_ = false;
         AnnounceChange();
     }
 }

@@ -23,16 +23,16 @@ class FileListBox : public QListWidget {
 public:
     explicit FileListBox(QWidget* parent = nullptr);
 
-    QString Directory() const { return FDirectory; }
+    QString Directory() const { return directory_; }
     void SetDirectory(const QString& folder);
-    QString Mask() const { return FMaskText; }
+    QString Mask() const { return maskText_; }
     void SetMask(const QString& mask);
     // Full name of the selected file; empty when nothing is selected.
     QString FileName() const;
     // Selects the file of that name (without folder), or nothing.
     void SelectFile(const QString& name);
     // The edit that echoes the selection (the compression tab's file name).
-    void SetEcho(std::function<void(const QString&)> echo) { FEcho = std::move(echo); }
+    void SetEcho(std::function<void(const QString&)> echo) { echo_ = std::move(echo); }
 
 signals:
     void Clicked();
@@ -49,14 +49,14 @@ private:
     void SelectionMoved();
     void AnnounceChange();
 
-    QString FDirectory;
-    QString FMaskText = QStringLiteral("*.*");
-    FileMask FMask;
-    std::function<void(const QString&)> FEcho;
-    QFileSystemWatcher FWatcher;
-    bool FInMouseClick = false;
-    bool FChangeWaiting = false;
-    bool FFilling = false;
+    QString directory_;
+    QString maskText_ = QStringLiteral("*.*");
+    FileMask mask_;
+    std::function<void(const QString&)> echo_;
+    QFileSystemWatcher watcher_;
+    bool inMouseClick_ = false;
+    bool changeWaiting_ = false;
+    bool filling_ = false;
 };
 
 }  // namespace zun::app

@@ -35,14 +35,14 @@ FileMask::FileMask(const QString& mask)
     for (const QString& pattern : patterns) {
         const QString trimmed = pattern.trimmed();
         if (!trimmed.isEmpty()) {
-            FPatterns.push_back(PatternExpression(trimmed));
+            patterns_.push_back(PatternExpression(trimmed));
         }
     }
 }
 
 bool FileMask::Matches(const QString& fileName) const
 {
-    for (const QRegularExpression& pattern : FPatterns) {
+    for (const QRegularExpression& pattern : patterns_) {
         if (pattern.match(fileName).hasMatch()) {
             return true;
         }

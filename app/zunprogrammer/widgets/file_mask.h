@@ -16,7 +16,7 @@ public:
     bool Matches(const QString& fileName) const;
 
 private:
-    std::vector<QRegularExpression> FPatterns;
+    std::vector<QRegularExpression> patterns_;
 };
 
 }  // namespace zun::app

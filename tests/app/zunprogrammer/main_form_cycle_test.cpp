@@ -25,49 +25,49 @@ class Gate {
 public:
     void WaitHere()
     {
-        std::unique_lock<std::mutex> lock(FMutex);
-        FReached = true;
-        FChanged.notify_all();
-        FChanged.wait(lock, [this] { return FOpen; });
+        std::unique_lock<std::mutex> lock(mutex_);
+        reached_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
     }
     void AwaitArrival()
     {
-        std::unique_lock<std::mutex> lock(FMutex);
-        FChanged.wait(lock, [this] { return FReached; });
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return reached_; });
     }
     void Open()
     {
-        const std::lock_guard<std::mutex> lock(FMutex);
-        FOpen = true;
-        FChanged.notify_all();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
     }
 
 private:
-    std::mutex FMutex;
-    std::condition_variable FChanged;
-    bool FReached = false;
-    bool FOpen = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false;
+    bool open_ = false;
 };
 
 class GatedLines final : public SerialLines {
 public:
-    GatedLines(std::unique_ptr<SerialLines> inner, Gate& gate) : FInner(std::move(inner)), FGate(gate) {}
-    bool SetRts(bool on) override { Pass(); return FInner->SetRts(on); }
-    bool SetDtr(bool on) override { Pass(); return FInner->SetDtr(on); }
-    bool ReadCts(bool& ok) override { Pass(); return FInner->ReadCts(ok); }
-    bool ReadDsr(bool& ok) override { Pass(); return FInner->ReadDsr(ok); }
+    GatedLines(std::unique_ptr<SerialLines> inner, Gate& gate) : inner_(std::move(inner)), gate_(gate) {}
+    bool SetRts(bool on) override { Pass(); return inner_->SetRts(on); }
+    bool SetDtr(bool on) override { Pass(); return inner_->SetDtr(on); }
+    bool ReadCts(bool& ok) override { Pass(); return inner_->ReadCts(ok); }
+    bool ReadDsr(bool& ok) override { Pass(); return inner_->ReadDsr(ok); }
 
 private:
     void Pass()
     {
-        if (!FPassed) {
-            FPassed = true;
-            FGate.WaitHere();
+        if (!passed_) {
+            passed_ = true;
+            gate_.WaitHere();
         }
     }
-    std::unique_ptr<SerialLines> FInner;
-    Gate& FGate;
-    bool FPassed = false;
+    std::unique_ptr<SerialLines> inner_;
+    Gate& gate_;
+    bool passed_ = false;
 };
 
 TEST(CycleInProgress, NothingReachesTheEngineAndClosingWaitsForTheRemote)

@@ -76,8 +76,8 @@ QByteArray WindowSandbox::Settings() const
 app::TMainForm& WindowSandbox::Start(const QStringList& arguments)
 {
     context.arguments = arguments;
-    FWindows = std::make_unique<app::ProgramWindows>(context);
-    app::TMainForm& main = FWindows->CreateWindows();
+    windows_ = std::make_unique<app::ProgramWindows>(context);
+    app::TMainForm& main = windows_->CreateWindows();
     if (!main.CloseRequested()) {
         main.show();
         QApplication::processEvents();
@@ -87,7 +87,7 @@ app::TMainForm& WindowSandbox::Start(const QStringList& arguments)
 
 void WindowSandbox::Stop()
 {
-    FWindows.reset();
+    windows_.reset();
 }
 
 void WindowSandbox::ClickFile(QListWidget& list, const QString& name)

@@ -39,8 +39,8 @@ public:
 
     // Runs the program's start-up: the main window, then the three start-up windows.
     app::TMainForm& Start(const QStringList& arguments = {});
-    app::TMainForm& Main() const { return *FWindows->MainForm(); }
-    app::ProgramWindows& Windows() const { return *FWindows; }
+    app::TMainForm& Main() const { return *windows_->MainForm(); }
+    app::ProgramWindows& Windows() const { return *windows_; }
     // Destroys the windows (the main window saves its settings).
     void Stop();
 
@@ -57,7 +57,7 @@ public:
     app::ProgramContext context;
 
 private:
-    std::unique_ptr<app::ProgramWindows> FWindows;
+    std::unique_ptr<app::ProgramWindows> windows_;
 };
 
 // A memory image of the given model: its six-byte signature and then `length` - 6 bytes.

@@ -23,7 +23,7 @@ public:
     // A leading UTF-8 byte-order mark is removed and remembered.
     static IniDocument Parse(const QByteArray& bytes);
 
-    bool HadUtf8Bom() const { return FHadUtf8Bom; }
+    bool HadUtf8Bom() const { return hadUtf8Bom_; }
     bool HasSection(const QByteArray& section) const;
 
     // The value of the first entry named `key` in the first section named `section`
@@ -61,8 +61,8 @@ private:
     QByteArray LineEnd() const;  // new lines follow the file's own line ends
     QByteArray Serialized() const;
 
-    std::vector<Line> FLines;
-    bool FHadUtf8Bom = false;
+    std::vector<Line> lines_;
+    bool hadUtf8Bom_ = false;
 };
 
 }  // namespace zun

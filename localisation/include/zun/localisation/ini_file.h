@@ -15,10 +15,10 @@ namespace zun {
 class IniWriteError : public std::runtime_error {
 public:
     explicit IniWriteError(const QString& path);
-    const QString& Path() const { return FPath; }
+    const QString& Path() const { return path_; }
 
 private:
-    QString FPath;
+    QString path_;
 };
 
 // An INI file on disk, used like the Windows private-profile functions: every read opens
@@ -28,7 +28,7 @@ class IniFile {
 public:
     explicit IniFile(QString path);
 
-    const QString& Path() const { return FPath; }
+    const QString& Path() const { return path_; }
 
     // One read of the whole file, for callers that look up many entries at once.
     IniDocument Load() const;
@@ -47,7 +47,7 @@ public:
     void WriteInteger(const QByteArray& section, const QByteArray& key, int value);
 
 private:
-    QString FPath;
+    QString path_;
 };
 
 }  // namespace zun

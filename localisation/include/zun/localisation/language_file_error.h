@@ -12,10 +12,10 @@ namespace zun {
 class LanguageFileError : public std::runtime_error {
 public:
     explicit LanguageFileError(const QString& message)
-        : std::runtime_error(message.toStdString()), FMessage(message)
+        : std::runtime_error(message.toStdString()), message_(message)
     {
     }
-    const QString& Message() const { return FMessage; }
+    const QString& Message() const { return message_; }
 
     static LanguageFileError NotANumber(const QString& text)
     {
@@ -27,7 +27,7 @@ public:
     }
 
 private:
-    QString FMessage;
+    QString message_;
 };
 
 }  // namespace zun

@@ -38,22 +38,22 @@ public:
     // The character set last given to the component's font; -1 when none was given.
     int ComponentCharset(const QObject& component) const;
     // The character set of the window font; -1 before the first translation.
-    int WindowCharset() const { return FWindowCharset; }
+    int WindowCharset() const { return windowCharset_; }
 
 protected:
-    QWidget& Window() const { return FWindow; }
+    QWidget& Window() const { return window_; }
 
 private:
     QObject* FindObject(const QString& name) const;
     std::unique_ptr<TranslatableComponent> ComponentFor(QObject& object);
 
-    QWidget& FWindow;
+    QWidget& window_;
     // During a translation: case-folded component name -> the first object of that name.
-    QHash<QString, QPointer<QObject>> FIndex;
-    bool FIndexed = false;
-    int FWindowCharset = -1;
+    QHash<QString, QPointer<QObject>> index_;
+    bool indexed_ = false;
+    int windowCharset_ = -1;
     // Keyed by address; the guard tells a live entry from one whose object has gone.
-    QHash<const QObject*, QPair<QPointer<QObject>, int>> FComponentCharsets;
+    QHash<const QObject*, QPair<QPointer<QObject>, int>> componentCharsets_;
 };
 
 }  // namespace zun

@@ -102,7 +102,7 @@ private:
     QString FAbbr;
     std::int32_t FCharset = 0;
 
-    LanguageContext FContext;
+    LanguageContext context_;
 };
 
 }  // namespace zun

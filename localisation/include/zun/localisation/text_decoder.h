@@ -16,13 +16,13 @@ class TextDecoder {
 public:
     explicit TextDecoder(int codePage);
 
-    int CodePage() const { return FCodePage; }
+    int CodePage() const { return codePage_; }
     bool Usable() const;
     QString Decode(const QByteArray& bytes) const;
 
 private:
-    int FCodePage;
-    std::optional<codepage::Conversion> FConversion;  // none when the platform lacks the code page
+    int codePage_;
+    std::optional<codepage::Conversion> conversion_;  // none when the platform lacks the code page
 };
 
 // The name under which iconv knows a Windows code page ("CP1250", "UTF-8", ...).
