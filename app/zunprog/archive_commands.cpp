@@ -24,8 +24,8 @@ struct Arguments {
 
 // Splits the arguments into positional ones and --recursive (where allowed); false with a
 // message for an unknown option or a wrong number of positional arguments.
-bool Parse(const std::vector<std::string>& args, std::size_t required, std::size_t maximum, bool allowRecursive,
-           Arguments& parsed, std::string& error)
+bool Parse(const std::vector<std::string>& args, std::size_t required, std::size_t maximum,
+           bool allowRecursive, Arguments& parsed, std::string& error)
 {
     for (const std::string& arg : args) {
         if (arg == "--recursive" && allowRecursive)
@@ -51,10 +51,13 @@ int UsageError(CommandIo& io, const std::string& error, const char* usage)
 int ExitStatusFor(const ArchiveError& error)
 {
     switch (error.ErrorKind()) {
-    case ArchiveError::Kind::CannotOpen: return kExitNoInput;
-    case ArchiveError::Kind::CannotCreate: return kExitCannotCreate;
+    case ArchiveError::Kind::CannotOpen:
+        return kExitNoInput;
+    case ArchiveError::Kind::CannotCreate:
+        return kExitCannotCreate;
     case ArchiveError::Kind::DamagedPackage:
-    case ArchiveError::Kind::BadName: return kExitDataError;
+    case ArchiveError::Kind::BadName:
+        return kExitDataError;
     }
     return kExitSoftware;
 }
@@ -137,7 +140,8 @@ int RunUnpackCommand(const std::vector<std::string>& args, CommandIo& io)
     } catch (const ArchiveError& failure) {
         return Report(io, failure);
     }
-    io.out << "zunprog: unpacked " << files << (files == 1 ? " file" : " files") << " into " << folder << '\n';
+    io.out << "zunprog: unpacked " << files << (files == 1 ? " file" : " files") << " into " << folder
+           << '\n';
     return 0;
 }
 
@@ -154,8 +158,8 @@ int RunListCommand(const std::vector<std::string>& args, CommandIo& io)
         PackageReader reader(package);
         package_format::RecordHeader header;
         while (reader.NextHeader(header)) {
-            io.out << Shown(header.storedFolder, codePage) << '\t' << Shown(header.storedName, codePage) << '\t'
-                   << header.uncompressedSize << '\t' << header.compressedSize << '\n';
+            io.out << Shown(header.storedFolder, codePage) << '\t' << Shown(header.storedName, codePage)
+                   << '\t' << header.uncompressedSize << '\t' << header.compressedSize << '\n';
             reader.SkipBlock();
         }
     } catch (const ArchiveError& failure) {

@@ -7,13 +7,16 @@
 
 namespace zun::cli {
 
-int ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
+int ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
     bytes.clear();
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) return EISDIR;
+    if (std::filesystem::is_directory(path, ignored))
+        return EISDIR;
     errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return errno != 0 ? errno : ENOENT;
+    if (!in)
+        return errno != 0 ? errno : ENOENT;
     try {
         char chunk[4096];
         while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {

@@ -31,7 +31,8 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     zun::cli::CommandIo io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
@@ -41,11 +42,16 @@ int main(int argc, char** argv) {
     const std::string& command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     try {
-        if (command == "write") return zun::cli::RunWriteCommand(rest, io);
-        if (command == "read") return zun::cli::RunReadCommand(rest, io);
-        if (command == "pack") return zun::cli::RunPackCommand(rest, io);
-        if (command == "unpack") return zun::cli::RunUnpackCommand(rest, io);
-        if (command == "list") return zun::cli::RunListCommand(rest, io);
+        if (command == "write")
+            return zun::cli::RunWriteCommand(rest, io);
+        if (command == "read")
+            return zun::cli::RunReadCommand(rest, io);
+        if (command == "pack")
+            return zun::cli::RunPackCommand(rest, io);
+        if (command == "unpack")
+            return zun::cli::RunUnpackCommand(rest, io);
+        if (command == "list")
+            return zun::cli::RunListCommand(rest, io);
     } catch (const std::exception& e) {
         std::cerr << "zunprog: " << e.what() << '\n';
         return zun::cli::kExitSoftware;

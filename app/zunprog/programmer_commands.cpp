@@ -26,7 +26,8 @@ struct PortAndFile {
 };
 
 // Accepts "--port PORT FILE", "--port=PORT FILE" and "--sim-fault FAULT" in any order.
-bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed, std::string& error) {
+bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed, std::string& error)
+{
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--port") {
@@ -53,45 +54,56 @@ bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed,
             return false;
         }
     }
-    if (parsed.port.empty()) error = "the port is missing (--port PORT)";
+    if (parsed.port.empty())
+        error = "the port is missing (--port PORT)";
     else if (parsed.port == kVirtualPortPrefix)
         error = "the virtual programmer's memory file is missing (SIM:FILE), or use SIM for an erased one";
     else if (!parsed.simFault.empty() && !ParseVirtualPort(parsed.port))
         error = "--sim-fault goes with the virtual programmer (--port SIM or SIM:FILE)";
-    else if (parsed.file.empty()) error = "the file name is missing";
+    else if (parsed.file.empty())
+        error = "the file name is missing";
     return error.empty();
 }
 
-enum class Job { Write, Read };
+enum class Job {
+    Write,
+    Read
+};
 
-const char* ResultInWords(std::uint8_t result, Job job) {
+const char* ResultInWords(std::uint8_t result, Job job)
+{
     switch (result) {
     case ResultOk:
         return job == Job::Write ? "success: every page written and the whole memory verified"
                                  : "success: the whole memory read";
-    case ResultPortError: return "the port did not open";
+    case ResultPortError:
+        return "the port did not open";
     case ResultInitError:
         return "the remote did not answer (the bus did not come free): check the batteries";
     default:
         return job == Job::Write
-                   ? "writing or verifying the memory failed: check the connections and the batteries"
-                   : "reading the memory failed: check the connections and the batteries";
+            ? "writing or verifying the memory failed: check the connections and the batteries"
+            : "reading the memory failed: check the connections and the batteries";
     }
 }
 
 // The port did not open: the port as the user named it, and the system's reason, which names the
 // device when it is the port itself.
-void ReportPortError(const std::string& port, const std::string& reason, CommandIo& io) {
+void ReportPortError(const std::string& port, const std::string& reason, CommandIo& io)
+{
     io.err << "zunprog: " << ResultInWords(ResultPortError, Job::Write);
-    if (reason.compare(0, port.size() + 1, port + ":") != 0) io.err << ": " << port;
-    if (!reason.empty()) io.err << ": " << reason;
+    if (reason.compare(0, port.size() + 1, port + ":") != 0)
+        io.err << ": " << port;
+    if (!reason.empty())
+        io.err << ": " << reason;
     io.err << '\n';
 }
 
 // Runs 'work' on an engine wired to the named port; after a result 0, 'keep' saves what came of it
 // (0, or the exit status of its failure). The result is reported in words once all is kept.
 template <typename Work, typename Keep>
-int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep keep) {
+int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep keep)
+{
     const std::string& port = parsed.port;
     std::unique_ptr<VirtualProgrammer> virtualBox;
     TerminalProgress progress(io.err, io.errIsTerminal);
@@ -101,8 +113,7 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
         if (auto virtualPort = ParseVirtualPort(port)) {
             virtualBox = std::make_unique<VirtualProgrammer>(*virtualPort);
             if (!parsed.simFault.empty() && !virtualBox->SetFault(parsed.simFault)) {
-                io.err << "zunprog: unknown fault \"" << parsed.simFault << "\" (" << kVirtualFaults
-                       << ")\n";
+                io.err << "zunprog: unknown fault \"" << parsed.simFault << "\" (" << kVirtualFaults << ")\n";
                 return kExitUsage;
             }
             virtualBox->AttachTo(engine);
@@ -127,14 +138,16 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
     }
     if (result == ResultOk) {
         const int kept = keep();
-        if (kept != 0) return kept;
+        if (kept != 0)
+            return kept;
     }
     (result == ResultOk ? io.out : io.err) << "zunprog: " << ResultInWords(result, job) << '\n';
     return result;
 }
 
 // The backup appears under its name only once it is complete.
-int SaveBackup(const std::vector<std::uint8_t>& memory, const std::string& file, CommandIo& io) {
+int SaveBackup(const std::vector<std::uint8_t>& memory, const std::string& file, CommandIo& io)
+{
     const std::string temporary = file + ".part";
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(memory.data()), static_cast<std::streamsize>(memory.size()));
@@ -149,11 +162,13 @@ int SaveBackup(const std::vector<std::uint8_t>& memory, const std::string& file,
 
 }  // namespace
 
-int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io) {
+int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io)
+{
     PortAndFile parsed;
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {
-        io.err << "zunprog write: " << error << "\nusage: zunprog write --port PORT [--sim-fault FAULT] IMAGE\n";
+        io.err << "zunprog write: " << error
+               << "\nusage: zunprog write --port PORT [--sim-fault FAULT] IMAGE\n";
         return kExitUsage;
     }
     std::vector<std::uint8_t> image;
@@ -172,7 +187,8 @@ int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io) {
         [] { return 0; });
 }
 
-int RunReadCommand(const std::vector<std::string>& args, CommandIo& io) {
+int RunReadCommand(const std::vector<std::string>& args, CommandIo& io)
+{
     PortAndFile parsed;
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {

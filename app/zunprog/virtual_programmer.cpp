@@ -18,33 +18,39 @@ namespace {
 constexpr const char* kVirtualPortName = "SIM";
 constexpr std::uint64_t kSerialCallMicros = 20;
 
-std::runtime_error FileError(const std::string& what, const std::string& path) {
+std::runtime_error FileError(const std::string& what, const std::string& path)
+{
     return std::runtime_error(what + " \"" + path + "\": " + std::strerror(errno));
 }
 
 }  // namespace
 
-std::optional<VirtualPort> ParseVirtualPort(const std::string& portName) {
-    if (portName == kVirtualPortName) return VirtualPort{};
+std::optional<VirtualPort> ParseVirtualPort(const std::string& portName)
+{
+    if (portName == kVirtualPortName)
+        return VirtualPort{};
     const std::string prefix = std::string(kVirtualPortName) + ":";
     if (portName.size() > prefix.size() && portName.compare(0, prefix.size(), prefix) == 0)
         return VirtualPort{portName.substr(prefix.size())};
     return std::nullopt;
 }
 
-VirtualProgrammer::VirtualProgrammer(VirtualPort port) : port_(std::move(port)) {
-    if (port_.memoryFile.empty()) return;
+VirtualProgrammer::VirtualProgrammer(VirtualPort port) : port_(std::move(port))
+{
+    if (port_.memoryFile.empty())
+        return;
     std::vector<std::uint8_t> bytes;
     const int error = ReadFileBytes(port_.memoryFile, bytes);
-    if (error == ENOENT) return;  // a new memory file starts full of 0xFF
+    if (error == ENOENT)
+        return;  // a new memory file starts full of 0xFF
     if (error != 0) {
         errno = error;
         throw FileError("Cannot read the virtual memory file", port_.memoryFile);
     }
     if (bytes.size() != model_.Memory().size())
-        throw std::runtime_error("The virtual memory file \"" + port_.memoryFile + "\" holds " +
-                                 std::to_string(bytes.size()) + " bytes, not " +
-                                 std::to_string(model_.Memory().size()));
+        throw std::runtime_error("The virtual memory file \"" + port_.memoryFile + "\" holds "
+                                 + std::to_string(bytes.size()) + " bytes, not "
+                                 + std::to_string(model_.Memory().size()));
     std::memcpy(model_.Memory().data(), bytes.data(), bytes.size());
 }
 
@@ -52,48 +58,62 @@ namespace {
 
 // A whole decimal number below 'limit' after 'prefix', or nothing.
 std::optional<std::uint32_t> NumberAfter(const std::string& text, const std::string& prefix,
-                                         std::uint32_t limit) {
-    if (text.compare(0, prefix.size(), prefix) != 0 || text.size() == prefix.size()) return {};
+                                         std::uint32_t limit)
+{
+    if (text.compare(0, prefix.size(), prefix) != 0 || text.size() == prefix.size())
+        return {};
     std::uint32_t value = 0;
     for (std::size_t i = prefix.size(); i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return {};
+        if (text[i] < '0' || text[i] > '9')
+            return {};
         value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
-        if (value >= limit) return {};
+        if (value >= limit)
+            return {};
     }
     return value;
 }
 
 }  // namespace
 
-bool VirtualProgrammer::SetFault(const std::string& fault) {
+bool VirtualProgrammer::SetFault(const std::string& fault)
+{
     using Fault = sim::Eeprom24C16Model::Fault;
-    constexpr auto kPages = static_cast<std::uint32_t>(sim::Eeprom24C16Model::kSize /
-                                                       sim::Eeprom24C16Model::kPageSize);
+    constexpr auto kPages =
+        static_cast<std::uint32_t>(sim::Eeprom24C16Model::kSize / sim::Eeprom24C16Model::kPageSize);
     constexpr auto kBytes = static_cast<std::uint32_t>(sim::Eeprom24C16Model::kSize);
-    if (fault == "unpowered") model_.SetFault(Fault::Unpowered);
-    else if (fault == "absent") model_.SetFault(Fault::Absent);
-    else if (fault == "stuck-data") model_.SetFault(Fault::DataStuckLow);
-    else if (auto page = NumberAfter(fault, "protect-page=", kPages)) model_.SetWriteProtectedPage(*page);
-    else if (auto address = NumberAfter(fault, "refuse-byte=", kBytes)) model_.SetRefusedAddress(*address);
-    else return false;
+    if (fault == "unpowered")
+        model_.SetFault(Fault::Unpowered);
+    else if (fault == "absent")
+        model_.SetFault(Fault::Absent);
+    else if (fault == "stuck-data")
+        model_.SetFault(Fault::DataStuckLow);
+    else if (auto page = NumberAfter(fault, "protect-page=", kPages))
+        model_.SetWriteProtectedPage(*page);
+    else if (auto address = NumberAfter(fault, "refuse-byte=", kBytes))
+        model_.SetRefusedAddress(*address);
+    else
+        return false;
     return true;
 }
 
-void VirtualProgrammer::AttachTo(TMemProg& engine) {
+void VirtualProgrammer::AttachTo(TMemProg& engine)
+{
     engine.SetPortName(kVirtualPortName);
     engine.SetClock(&clock_);
-    engine.SetSerialPortOpener(
-        [this](const std::string&, std::string&) -> std::unique_ptr<SerialLines> {
-            return std::make_unique<sim::SimSerialLines>(model_, kSerialCallMicros);
-        });
+    engine.SetSerialPortOpener([this](const std::string&, std::string&) -> std::unique_ptr<SerialLines> {
+        return std::make_unique<sim::SimSerialLines>(model_, kSerialCallMicros);
+    });
 }
 
-void VirtualProgrammer::Save() const {
-    if (port_.memoryFile.empty()) return;
+void VirtualProgrammer::Save() const
+{
+    if (port_.memoryFile.empty())
+        return;
     const std::string temporary = port_.memoryFile + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw FileError("Cannot write the virtual memory file", temporary);
+        if (!out)
+            throw FileError("Cannot write the virtual memory file", temporary);
         out.write(reinterpret_cast<const char*>(model_.Memory().data()),
                   static_cast<std::streamsize>(model_.Memory().size()));
         out.flush();

@@ -8,8 +8,7 @@
 
 namespace zun::app {
 
-TAboutBox::TAboutBox(ProgramContext& context)
-    : context_(context), Lg(context.language), translation_(*this)
+TAboutBox::TAboutBox(ProgramContext& context) : context_(context), Lg(context.language), translation_(*this)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("O programie ZUN Programmer"));

@@ -8,7 +8,18 @@
 namespace zun::app {
 
 // The program's artwork, compiled in from the SVG sources under artwork/.
-enum class ToolIcon { Open, Close, Update, Search, Print, PrintSetup, Exit, Language, Help, About };
+enum class ToolIcon {
+    Open,
+    Close,
+    Update,
+    Search,
+    Print,
+    PrintSetup,
+    Exit,
+    Language,
+    Help,
+    About
+};
 
 QIcon ToolIconImage(ToolIcon icon);  // the menu and tool-bar icons (16 x 16)
 QIcon ApplicationIcon();

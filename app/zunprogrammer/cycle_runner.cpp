@@ -11,13 +11,15 @@ namespace zun::app {
 void ProgressBarHost::SetProgressRange(int maximum)
 {
     QProgressBar* bar = bar_.data();
-    QMetaObject::invokeMethod(bar, [bar, maximum] { bar->setRange(0, maximum); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        bar, [bar, maximum] { bar->setRange(0, maximum); }, Qt::QueuedConnection);
 }
 
 void ProgressBarHost::SetProgressPosition(int position)
 {
     QProgressBar* bar = bar_.data();
-    QMetaObject::invokeMethod(bar, [bar, position] { bar->setValue(position); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        bar, [bar, position] { bar->setValue(position); }, Qt::QueuedConnection);
 }
 
 CycleRunner::CycleRunner(TMemProg& engine, QObject* parent) : QObject(parent), engine_(engine) {}

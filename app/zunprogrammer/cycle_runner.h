@@ -8,7 +8,6 @@
 
 #include <memory>
 
-
 class QThread;
 
 namespace zun {

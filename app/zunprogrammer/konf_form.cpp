@@ -10,8 +10,7 @@
 
 namespace zun::app {
 
-TKonfForm::TKonfForm(ProgramContext& context)
-    : context_(context), Lg(context.language), translation_(*this)
+TKonfForm::TKonfForm(ProgramContext& context) : context_(context), Lg(context.language), translation_(*this)
 {
     setObjectName(QStringLiteral("KonfForm"));
     setWindowTitle(QStringLiteral("Konfiguracja"));
@@ -22,8 +21,7 @@ TKonfForm::TKonfForm(ProgramContext& context)
     auto* box = new QGroupBox(QStringLiteral("Konfiguracja: "), this);
     box->setObjectName(QStringLiteral("gbLanguage"));
     box->setGeometry(8, 8, 265, 65);
-    PlacedLabel(box, "lbLang", QStringLiteral("Język: "), {8, 24, 73, 25},
-                Qt::AlignRight | Qt::AlignVCenter);
+    PlacedLabel(box, "lbLang", QStringLiteral("Język: "), {8, 24, 73, 25}, Qt::AlignRight | Qt::AlignVCenter);
     languageBox_ = new QComboBox(box);
     languageBox_->setObjectName(QStringLiteral("edLanguage"));
     languageBox_->setEditable(true);

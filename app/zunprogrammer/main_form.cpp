@@ -125,7 +125,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
         // The engine is busy with the remote: the window closes once the cycle has ended and
         // its result has been shown.
         closeAfterCycle_ = true;
-        ShowStatusFile(QStringLiteral("Trwa aktualizacja pilota - program zakończy się po jej zakończeniu..."));
+        ShowStatusFile(
+            QStringLiteral("Trwa aktualizacja pilota - program zakończy się po jej zakończeniu..."));
         event->ignore();
         return;
     }

@@ -19,7 +19,9 @@ std::unique_ptr<TJvZlibMultiple> TMainForm::MakeArchiver()
     archiver->OnProgress = [this](TJvZlibMultiple&, std::int32_t position, std::int32_t total) {
         ShowProgress(position, total);
     };
-    archiver->OnCompressingFile = [this](TJvZlibMultiple&, const std::string& name) { ShowCompressingFile(name); };
+    archiver->OnCompressingFile = [this](TJvZlibMultiple&, const std::string& name) {
+        ShowCompressingFile(name);
+    };
     archiver->OnDecompressingFile = [this](TJvZlibMultiple&, const std::string& name, bool& write) {
         ShowDecompressingFile(name, write);
     };

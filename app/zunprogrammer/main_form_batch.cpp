@@ -98,8 +98,9 @@ void TMainForm::ShowCompressionMode()
     controls_.PageCom->setTabVisible(controls_.PageCom->indexOf(controls_.TabSheet2), true);
     controls_.mHelp->setVisible(true);
     controls_.N2->setVisible(true);
-    controls_.lbFile->SetMask(QString::fromUtf8(batch::kCompressionModeFileMask.data(),
-                                                static_cast<qsizetype>(batch::kCompressionModeFileMask.size())));
+    controls_.lbFile->SetMask(
+        QString::fromUtf8(batch::kCompressionModeFileMask.data(),
+                          static_cast<qsizetype>(batch::kCompressionModeFileMask.size())));
     SetOpenFilter(QString::fromUtf8(batch::kCompressionModeOpenFilter.data(),
                                     static_cast<qsizetype>(batch::kCompressionModeOpenFilter.size())));
 }

@@ -58,9 +58,8 @@ void TMainForm::lbFileChange()
     }
     controls_.edFilename->setText(selected);
     // The housing list shows the images of this folder named after the package.
-    const QString mask = selected.isEmpty()
-        ? QStringLiteral("*.eep")
-        : QFileInfo(selected).completeBaseName() + QLatin1String("*.eep");
+    const QString mask = selected.isEmpty() ? QStringLiteral("*.eep")
+                                            : QFileInfo(selected).completeBaseName() + QLatin1String("*.eep");
     controls_.lbFileVer->SetMask(mask);
     UpdateCompressionButtons();
 }

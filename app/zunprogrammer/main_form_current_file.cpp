@@ -72,8 +72,9 @@ void TMainForm::LoadCurrentFile()
     if (!read) {
         const QString failed = QDir::toNativeSeparators(FFileName);
         AbandonCurrentFile();
-        ShowMessage(MessageKind::Error, QString::fromStdString(
-            ArchiveError::CannotOpenFile(failed.toStdString(), reason.toStdString()).what()));
+        ShowMessage(MessageKind::Error,
+                    QString::fromStdString(
+                        ArchiveError::CannotOpenFile(failed.toStdString(), reason.toStdString()).what()));
         return;
     }
     const QByteArray& bytes = *read;

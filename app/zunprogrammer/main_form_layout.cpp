@@ -256,7 +256,8 @@ QWidget* TMainForm::BuildUpdateTab()
     auto* tab = new QWidget;
     auto* tabLayout = new QVBoxLayout(tab);
     tabLayout->setContentsMargins(2, 1, 2, 2);
-    controls_.gbUpdate = Named(new QGroupBox(QStringLiteral("Procedura aktualizacji pilota: "), tab), "gbUpdate");
+    controls_.gbUpdate =
+        Named(new QGroupBox(QStringLiteral("Procedura aktualizacji pilota: "), tab), "gbUpdate");
     tabLayout->addWidget(controls_.gbUpdate);
 
     auto* layout = new QVBoxLayout(controls_.gbUpdate);

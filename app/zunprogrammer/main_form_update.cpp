@@ -38,8 +38,7 @@ void TMainForm::BAutoClick()
 
 void TMainForm::CycleEnded(int result)
 {
-    const UserMessage message =
-        UpdateResultMessage(result, controls_.cbCom->currentText(), Translations());
+    const UserMessage message = UpdateResultMessage(result, controls_.cbCom->currentText(), Translations());
     // A port that exists but would not open: the system's reason helps the user more than
     // any advice (a missing permission names the group to join).
     const QString detail = result == 1 ? QString::fromStdString(FProg->LinkError()) : QString();
@@ -58,8 +57,8 @@ void TMainForm::SetCycleControlsEnabled(bool enabled)
         action->setEnabled(enabled);
     }
     for (QWidget* widget : std::initializer_list<QWidget*>{
-             controls_.bUpdate, controls_.cbCom, controls_.cbDrive, controls_.lbDirectory,
-             controls_.lbFile, controls_.lbFileVer, controls_.TabSheet2}) {
+             controls_.bUpdate, controls_.cbCom, controls_.cbDrive, controls_.lbDirectory, controls_.lbFile,
+             controls_.lbFileVer, controls_.TabSheet2}) {
         widget->setEnabled(enabled);
     }
 }

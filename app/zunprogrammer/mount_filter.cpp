@@ -7,9 +7,9 @@ namespace zun::app {
 namespace {
 
 constexpr std::array<const char*, 22> kSystemFileSystems{
-    "proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "cgroup", "cgroup2", "securityfs",
-    "pstore", "debugfs", "tracefs", "configfs", "fusectl", "mqueue", "hugetlbfs", "bpf",
-    "autofs", "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "squashfs"};
+    "proc",   "sysfs",       "devtmpfs", "devpts",     "tmpfs",   "cgroup",  "cgroup2",   "securityfs",
+    "pstore", "debugfs",     "tracefs",  "configfs",   "fusectl", "mqueue",  "hugetlbfs", "bpf",
+    "autofs", "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",    "squashfs"};
 
 constexpr std::array<const char*, 4> kSystemFolders{"/proc", "/sys", "/dev", "/run"};
 

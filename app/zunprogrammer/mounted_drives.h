@@ -8,7 +8,7 @@ namespace zun::app {
 
 // A file system the drive box offers.
 struct Drive {
-    QString root;   // "/", "/home", "C:/"
+    QString root;  // "/", "/home", "C:/"
     QString label;  // shown beside the root when there is one
 };
 

@@ -9,14 +9,13 @@ namespace zun::app {
 
 // The port box's fixed items, in this order; their 1-based positions are the numbers the
 // settings file keeps under [Config] COM.
-inline const QStringList kStandardPorts{QStringLiteral("USB"), QStringLiteral("COM1"),
-                                        QStringLiteral("COM2"), QStringLiteral("COM3"),
-                                        QStringLiteral("COM4")};
+inline const QStringList kStandardPorts{QStringLiteral("USB"), QStringLiteral("COM1"), QStringLiteral("COM2"),
+                                        QStringLiteral("COM3"), QStringLiteral("COM4")};
 
 // A serial device the system reports beyond the fixed items (a USB-serial adapter).
 struct SerialDevice {
     QString shownName;  // "ttyUSB0"
-    QString path;       // "/dev/ttyUSB0": what the engine opens
+    QString path;  // "/dev/ttyUSB0": what the engine opens
 };
 
 // The port box item a [Config] COM value selects: value - 1 for 1 ... itemCount, else the

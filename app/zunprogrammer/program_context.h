@@ -20,9 +20,9 @@ namespace zun::app {
 // process; tests fill it with a program folder of their own, their own boxes and choosers,
 // and a virtual programmer box behind the engine.
 struct ProgramContext {
-    LanguageContext language;                 // program location, language chooser, fault box
+    LanguageContext language;  // program location, language chooser, fault box
     std::shared_ptr<UserInteraction> ui;
-    QStringList arguments;                    // the command line after the program's name
+    QStringList arguments;  // the command line after the program's name
     // Called once on the main window's engine right after its creation (tests attach a virtual
     // programmer box here); empty for the real ports.
     std::function<void(TMemProg&)> prepareEngine;

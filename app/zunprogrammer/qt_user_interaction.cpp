@@ -16,8 +16,8 @@ void QtUserInteraction::ShowMessage(QWidget* parent, MessageKind kind, const QSt
     const bool error = kind == MessageKind::Error;
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information,
                     error ? QStringLiteral("Błąd") : QStringLiteral("Informacja"),
-                    QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")),
-                    QMessageBox::Ok, parent);
+                    QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")), QMessageBox::Ok,
+                    parent);
     if (!detail.isEmpty()) {
         box.setDetailedText(detail);
     }

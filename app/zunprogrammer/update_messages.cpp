@@ -6,21 +6,20 @@ namespace zun::app {
 
 namespace {
 
-const QString kPortErrorText = QStringLiteral(
-    "Błąd otwarcia portu: %s. Proponowane rozwiązania:\r\n\r\n"
-    "1. Wybierz inny numer portu do którego podłączono programator,\r\n"
-    "2. Sprawdź połączenie programatora z komputerem,\r\n"
-    "3. Zainstaluj najnowsze sterowniki dla portu: %s.");
-const QString kInitErrorText = QStringLiteral(
-    "Błąd inicjalizacji interfejsu. Proponowane rozwiązania:\r\n\r\n"
-    "1. Sprawdź sposób włożenia baterii,\r\n"
-    "2. Wymień baterie w pilocie na nowe.");
-const QString kMemoryErrorText = QStringLiteral(
-    "Błąd zapisu pamięci. Proponowane rozwiązania:\r\n\r\n"
-    "1. Sprawdź połączenie programatora z pilotem,\r\n"
-    "2. Sprawdź połączenie programatora z komputerem,\r\n"
-    "3. Sprawdź sposób włożenia baterii,\r\n"
-    "4. Wymień baterie w pilocie na nowe.");
+const QString kPortErrorText =
+    QStringLiteral("Błąd otwarcia portu: %s. Proponowane rozwiązania:\r\n\r\n"
+                   "1. Wybierz inny numer portu do którego podłączono programator,\r\n"
+                   "2. Sprawdź połączenie programatora z komputerem,\r\n"
+                   "3. Zainstaluj najnowsze sterowniki dla portu: %s.");
+const QString kInitErrorText =
+    QStringLiteral("Błąd inicjalizacji interfejsu. Proponowane rozwiązania:\r\n\r\n"
+                   "1. Sprawdź sposób włożenia baterii,\r\n"
+                   "2. Wymień baterie w pilocie na nowe.");
+const QString kMemoryErrorText = QStringLiteral("Błąd zapisu pamięci. Proponowane rozwiązania:\r\n\r\n"
+                                                "1. Sprawdź połączenie programatora z pilotem,\r\n"
+                                                "2. Sprawdź połączenie programatora z komputerem,\r\n"
+                                                "3. Sprawdź sposób włożenia baterii,\r\n"
+                                                "4. Wymień baterie w pilocie na nowe.");
 
 // The translated pattern filled in, or the built-in one when the translation does not fit.
 QString FilledPattern(const QString& key, const QString& builtIn, const QStringList& arguments,
@@ -38,15 +37,16 @@ UserMessage UpdateResultMessage(int result, const QString& portText, const TextL
 {
     switch (result) {
     case 0:
-        return {MessageKind::Information,
-                lookup(QStringLiteral("strUpddateOk"),
-                       QStringLiteral("Aktualizacja zakończona powodzeniem."))};
+        return {
+            MessageKind::Information,
+            lookup(QStringLiteral("strUpddateOk"), QStringLiteral("Aktualizacja zakończona powodzeniem."))};
     case 1:
-        return {MessageKind::Error, FilledPattern(QStringLiteral("strUpddatePort"), kPortErrorText,
-                                                  {portText, portText}, lookup)};
+        return {
+            MessageKind::Error,
+            FilledPattern(QStringLiteral("strUpddatePort"), kPortErrorText, {portText, portText}, lookup)};
     case 2:
-        return {MessageKind::Error, FilledPattern(QStringLiteral("strUpddateInit"), kInitErrorText,
-                                                  {portText}, lookup)};
+        return {MessageKind::Error,
+                FilledPattern(QStringLiteral("strUpddateInit"), kInitErrorText, {portText}, lookup)};
     default:
         // Not a pattern: the text is shown as it stands.
         return {MessageKind::Error, lookup(QStringLiteral("strUpddateMem"), kMemoryErrorText)};

@@ -6,7 +6,10 @@ namespace zun {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
 
 }  // namespace
 
@@ -30,17 +33,22 @@ ArchiveError ArchiveError::UnableToCreateDirectory()
     return ArchiveError(Kind::CannotCreate, "Unable to create directory");
 }
 
-ArchiveError ArchiveError::Zlib(int code) { return ArchiveError(Kind::DamagedPackage, ZlibErrorText(code)); }
+ArchiveError ArchiveError::Zlib(int code)
+{
+    return ArchiveError(Kind::DamagedPackage, ZlibErrorText(code));
+}
 
 ArchiveError ArchiveError::NameNotStorable(const std::string& path, const std::string& reason)
 {
-    return ArchiveError(Kind::BadName, "Cannot store the name of file " + Quoted(path) + " in a package: " + reason);
+    return ArchiveError(Kind::BadName,
+                        "Cannot store the name of file " + Quoted(path) + " in a package: " + reason);
 }
 
 ArchiveError ArchiveError::NameNotReadable(const std::string& storedBytes, const std::string& codePage)
 {
-    return ArchiveError(Kind::DamagedPackage, "The package holds the name " + Quoted(ShownBytes(storedBytes)) +
-                                                  ", which is not text in code page " + codePage);
+    return ArchiveError(Kind::DamagedPackage,
+                        "The package holds the name " + Quoted(ShownBytes(storedBytes))
+                            + ", which is not text in code page " + codePage);
 }
 
 ArchiveError ArchiveError::UnknownCodePage(const std::string& codePage)
@@ -56,13 +64,20 @@ ArchiveError ArchiveError::FileTooLarge(const std::string& path)
 std::string ZlibErrorText(int code)
 {
     switch (code) {
-    case -1: return "zlib returned: ERRNO";
-    case -2: return "zlib returned: Stream error";
-    case -3: return "zlib returned: data error";
-    case -4: return "zlib returned: memory error";
-    case -5: return "zlib returned: buffer error";
-    case -6: return "zlib returned: version error";
-    default: return "zLib returned: unknown error (" + std::to_string(code) + ")";
+    case -1:
+        return "zlib returned: ERRNO";
+    case -2:
+        return "zlib returned: Stream error";
+    case -3:
+        return "zlib returned: data error";
+    case -4:
+        return "zlib returned: memory error";
+    case -5:
+        return "zlib returned: buffer error";
+    case -6:
+        return "zlib returned: version error";
+    default:
+        return "zLib returned: unknown error (" + std::to_string(code) + ")";
     }
 }
 

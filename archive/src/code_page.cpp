@@ -17,11 +17,9 @@ codepage::Conversion OpenConversion(const std::string& to, const std::string& fr
 }  // namespace
 
 CodePageConverter::CodePageConverter(std::string codePage)
-    : codePage_(std::move(codePage)),
-      toCodePage_(OpenConversion(codePage_, "UTF-8")),
+    : codePage_(std::move(codePage)), toCodePage_(OpenConversion(codePage_, "UTF-8")),
       fromCodePage_(OpenConversion("UTF-8", codePage_))
-{
-}
+{}
 
 std::optional<std::string> CodePageConverter::ToCodePage(std::string_view utf8) const
 {

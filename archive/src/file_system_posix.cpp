@@ -26,11 +26,15 @@ EntryKind KindOfMode(mode_t mode, bool throughLink)
 EntryKind KindOf(const std::string& folder, const dirent& entry)
 {
     switch (entry.d_type) {
-    case DT_DIR: return EntryKind::Folder;
-    case DT_REG: return EntryKind::File;
+    case DT_DIR:
+        return EntryKind::Folder;
+    case DT_REG:
+        return EntryKind::File;
     case DT_LNK:
-    case DT_UNKNOWN: break;
-    default: return EntryKind::Special;
+    case DT_UNKNOWN:
+        break;
+    default:
+        return EntryKind::Special;
     }
     const std::string path = folder + entry.d_name;
     struct stat status {};
@@ -87,7 +91,7 @@ bool ForceDirectories(const std::string& path)
         return true;
     // Walk the levels from the top; a level that exists already is fine, any other failure shows
     // in the final test (and the file created inside reports the system's reason).
-    for (std::size_t end = path.find(kPathDelimiter, 1); ; end = path.find(kPathDelimiter, end + 1)) {
+    for (std::size_t end = path.find(kPathDelimiter, 1);; end = path.find(kPathDelimiter, end + 1)) {
         const std::string level = path.substr(0, end);
         if (!level.empty() && ::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST)
             return false;
@@ -97,6 +101,9 @@ bool ForceDirectories(const std::string& path)
     return FolderExists(path);
 }
 
-std::string ErrorText(int error) { return std::strerror(error); }
+std::string ErrorText(int error)
+{
+    return std::strerror(error);
+}
 
 }  // namespace zun::fs

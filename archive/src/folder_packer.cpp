@@ -17,20 +17,16 @@ using package_format::kStoredDelimiter;
 
 bool IsTaken(const std::string& name)
 {
-    return path_text::HasExtension(name, path_text::kImageExtension) ||
-           path_text::HasExtension(name, path_text::kDocumentExtension);
+    return path_text::HasExtension(name, path_text::kImageExtension)
+        || path_text::HasExtension(name, path_text::kDocumentExtension);
 }
 
 }  // namespace
 
 FolderPacker::FolderPacker(TJvZlibMultiple& archiver, std::string folder, bool recursive, RecordSink& package)
-    : archiver_(archiver),
-      folder_(std::move(folder)),
-      recursive_(recursive),
-      package_(package),
+    : archiver_(archiver), folder_(std::move(folder)), recursive_(recursive), package_(package),
       codePage_(archiver.CodePage)
-{
-}
+{}
 
 void FolderPacker::ScanFolder(const std::string& relativeFolder)
 {
@@ -61,7 +57,8 @@ void FolderPacker::TakeFile(const std::string& relativeFolder, const std::string
     source.sharing = archiver_.IgnoreExclusive ? ReadOnlyFileStream::Sharing::DenyNone
                                                : ReadOnlyFileStream::Sharing::DenyWrite;
     if (path_text::HasExtension(name, path_text::kImageExtension))
-        path_text::ApplyNamingRule(archiver_.OutputFolder, archiver_.ResultFileName, folder_ + relativeFolder, name);
+        path_text::ApplyNamingRule(archiver_.OutputFolder, archiver_.ResultFileName, folder_ + relativeFolder,
+                                   name);
     writer_.AddFileRecord(source, package_, *this);
 }
 
@@ -74,8 +71,8 @@ std::string FolderPacker::StoredFolder(const std::string& relativeFolder, const 
     std::replace(levels.begin(), levels.end(), fs::kPathDelimiter, kStoredDelimiter);
     std::optional<std::string> stored = codePage_.ToCodePage(levels);
     if (!stored)
-        throw ArchiveError::NameNotStorable(sourcePath, "code page " + codePage_.CodePage() +
-                                                            " cannot hold the name of its folder");
+        throw ArchiveError::NameNotStorable(
+            sourcePath, "code page " + codePage_.CodePage() + " cannot hold the name of its folder");
     return std::move(*stored);
 }
 
@@ -85,7 +82,8 @@ std::string FolderPacker::StoredName(const std::string& name, const std::string&
         throw ArchiveError::NameNotStorable(sourcePath, "the name contains \"\\\"");
     std::optional<std::string> stored = codePage_.ToCodePage(name);
     if (!stored)
-        throw ArchiveError::NameNotStorable(sourcePath, "code page " + codePage_.CodePage() + " cannot hold the name");
+        throw ArchiveError::NameNotStorable(sourcePath,
+                                            "code page " + codePage_.CodePage() + " cannot hold the name");
     return std::move(*stored);
 }
 

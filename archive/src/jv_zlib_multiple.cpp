@@ -12,8 +12,7 @@ namespace zun {
 
 TJvZlibMultiple::TJvZlibMultiple()
     : ShowErrorMessage([](const std::string& Text) { std::cerr << Text << '\n'; })
-{
-}
+{}
 
 void TJvZlibMultiple::NotifyProgress(std::int32_t Position, std::int32_t Total)
 {

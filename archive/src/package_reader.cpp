@@ -18,8 +18,8 @@ std::uint32_t ReadUint32(ByteStream& package)
 {
     std::uint8_t bytes[4];
     package.ReadBuffer(bytes, sizeof bytes);
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8
+        | static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 }  // namespace
@@ -34,8 +34,8 @@ bool PackageReader::NextHeader(package_format::RecordHeader& header)
     header.compressedSize = ReadUint32(package_);
     // Every block holds at least a zlib header and an Adler-32, so 0 is damage, as is a length
     // the writer's signed field cannot hold.
-    if (header.compressedSize == 0 || header.compressedSize > package_format::kMaxCompressedSize ||
-        header.compressedSize > package_.Remaining())
+    if (header.compressedSize == 0 || header.compressedSize > package_format::kMaxCompressedSize
+        || header.compressedSize > package_.Remaining())
         throw ArchiveError::StreamReadError();
     pendingBlock_ = header.compressedSize;
     return true;

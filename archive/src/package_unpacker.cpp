@@ -20,8 +20,7 @@ class RecordOutput final : public InflateSink {
 public:
     RecordOutput(TJvZlibMultiple& archiver, PendingFile* file, std::uint32_t uncompressedSize)
         : archiver_(archiver), file_(file), total_(ProgressValue(uncompressedSize))
-    {
-    }
+    {}
 
     void Output(const std::uint8_t* data, std::size_t count) override
     {
@@ -43,15 +42,11 @@ private:
 
 }  // namespace
 
-PackageUnpacker::PackageUnpacker(TJvZlibMultiple& archiver, std::string folder, bool overwrite, bool useStoredPaths)
-    : archiver_(archiver),
-      folder_(std::move(folder)),
-      target_(folder_),
-      overwrite_(overwrite),
-      useStoredPaths_(useStoredPaths),
-      codePage_(archiver.CodePage)
-{
-}
+PackageUnpacker::PackageUnpacker(TJvZlibMultiple& archiver, std::string folder, bool overwrite,
+                                 bool useStoredPaths)
+    : archiver_(archiver), folder_(std::move(folder)), target_(folder_), overwrite_(overwrite),
+      useStoredPaths_(useStoredPaths), codePage_(archiver.CodePage)
+{}
 
 void PackageUnpacker::Run(ByteStream& package)
 {
@@ -75,7 +70,8 @@ void PackageUnpacker::Run(ByteStream& package)
     }
 }
 
-void PackageUnpacker::UnpackRecord(const std::string& relativePath, const package_format::RecordHeader& header)
+void PackageUnpacker::UnpackRecord(const std::string& relativePath,
+                                   const package_format::RecordHeader& header)
 {
     const std::string targetPath = folder_ + relativePath;
     if (path_text::HasExtension(targetPath, path_text::kImageExtension))

@@ -68,7 +68,8 @@ void PendingFile::Create(bool followLink)
     const std::string folderPrefix = FolderPrefixOf(leaf_);
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = TemporaryName(folderPrefix);
-        fd_ = ::openat(folder_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd_ =
+            ::openat(folder_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
             temporary_.clear();
             Fail(errno);

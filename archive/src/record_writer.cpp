@@ -56,7 +56,8 @@ void RecordWriter::AddFileRecord(const SourceFile& source, RecordSink& sink, Rec
         const std::size_t got = file.Read(input_.data(), input_.size());
         // deflate's output does not depend on how its input is divided, so the whole read goes in
         // at once; progress still counts the 1024-byte takes.
-        if (got > 0) Compress(input_.data(), got, Z_NO_FLUSH);
+        if (got > 0)
+            Compress(input_.data(), got, Z_NO_FLUSH);
         for (std::size_t offset = 0; offset < got; offset += kChunkSize) {
             position += std::min(kChunkSize, got - offset);
             events.ChunkRead(position, size);

@@ -32,8 +32,8 @@ protected:
 };
 
 struct SourceFile {
-    std::string path;          // the file to read, as the host names it
-    std::string storedName;    // code-page bytes
+    std::string path;  // the file to read, as the host names it
+    std::string storedName;  // code-page bytes
     std::string storedFolder;  // code-page bytes, "\" after every level; empty when not stored
     ReadOnlyFileStream::Sharing sharing = ReadOnlyFileStream::Sharing::DenyWrite;
 };

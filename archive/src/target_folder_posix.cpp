@@ -58,8 +58,8 @@ int TargetFolder::OpenLevels(const std::string& levels, bool create)
         // With O_NOFOLLOW a link is refused wherever it points (as "not a directory").
         const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         int next = ::openat(current, level.c_str(), flags);
-        if (next < 0 && errno == ENOENT && create &&
-            (::mkdirat(current, level.c_str(), 0777) == 0 || errno == EEXIST))
+        if (next < 0 && errno == ENOENT && create
+            && (::mkdirat(current, level.c_str(), 0777) == 0 || errno == EEXIST))
             next = ::openat(current, level.c_str(), flags);
         CloseKeepingErrno(current);
         current = next;

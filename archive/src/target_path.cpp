@@ -11,9 +11,15 @@ namespace {
 
 using package_format::kStoredDelimiter;
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-bool IsDotLevel(std::string_view level) { return level == "." || level == ".."; }
+bool IsDotLevel(std::string_view level)
+{
+    return level == "." || level == "..";
+}
 
 std::string ToHost(const std::string& stored, const CodePageConverter& codePage)
 {

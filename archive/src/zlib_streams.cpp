@@ -23,14 +23,29 @@ Deflater::Deflater()
     Check(deflateInit2(&stream_, kLevel, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY));
 }
 
-Deflater::~Deflater() { deflateEnd(&stream_); }
+Deflater::~Deflater()
+{
+    deflateEnd(&stream_);
+}
 
-void Deflater::Reset() { Check(deflateReset(&stream_)); }
+void Deflater::Reset()
+{
+    Check(deflateReset(&stream_));
+}
 
-Inflater::Inflater() { Check(inflateInit2(&stream_, kWindowBits)); }
+Inflater::Inflater()
+{
+    Check(inflateInit2(&stream_, kWindowBits));
+}
 
-Inflater::~Inflater() { inflateEnd(&stream_); }
+Inflater::~Inflater()
+{
+    inflateEnd(&stream_);
+}
 
-void Inflater::Reset() { Check(inflateReset(&stream_)); }
+void Inflater::Reset()
+{
+    Check(inflateReset(&stream_));
+}
 
 }  // namespace zun

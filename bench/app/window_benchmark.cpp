@@ -59,11 +59,28 @@ public:
 class PacedLines final : public zun::SerialLines {
 public:
     PacedLines(zun::sim::Eeprom24C16Model& model, std::chrono::microseconds pace)
-        : inner_(model, static_cast<std::uint64_t>(pace.count())), pace_(pace) {}
-    bool SetRts(bool on) override { Wait(); return inner_.SetRts(on); }
-    bool SetDtr(bool on) override { Wait(); return inner_.SetDtr(on); }
-    bool ReadCts(bool& ok) override { Wait(); return inner_.ReadCts(ok); }
-    bool ReadDsr(bool& ok) override { Wait(); return inner_.ReadDsr(ok); }
+        : inner_(model, static_cast<std::uint64_t>(pace.count())), pace_(pace)
+    {}
+    bool SetRts(bool on) override
+    {
+        Wait();
+        return inner_.SetRts(on);
+    }
+    bool SetDtr(bool on) override
+    {
+        Wait();
+        return inner_.SetDtr(on);
+    }
+    bool ReadCts(bool& ok) override
+    {
+        Wait();
+        return inner_.ReadCts(ok);
+    }
+    bool ReadDsr(bool& ok) override
+    {
+        Wait();
+        return inner_.ReadDsr(ok);
+    }
 
 private:
     void Wait() const
@@ -87,7 +104,8 @@ class FirstPaint final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("MainForm") && !painted) {
+        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("MainForm")
+            && !painted) {
             painted = true;
             at = Clock::now();
         }
@@ -115,7 +133,8 @@ int main(int argc, char* argv[])
     const QString program = folder.filePath(QStringLiteral("ZUNProgrammer"));
     QFile settings(program + QStringLiteral(".ini"));
     settings.open(QIODevice::WriteOnly);
-    settings.write("[Language]\r\nLang=" + QFile::encodeName(folder.filePath(QStringLiteral("lang/Polski.lng")))
+    settings.write("[Language]\r\nLang="
+                   + QFile::encodeName(folder.filePath(QStringLiteral("lang/Polski.lng")))
                    + "\r\n[Config]\r\nCOM=2\r\n");
     settings.close();
     QFile image(folder.filePath(QStringLiteral("TV.eep")));
@@ -132,9 +151,10 @@ int main(int argc, char* argv[])
     context.ui = user;
     context.prepareEngine = [&](zun::TMemProg& engine) {
         engine.SetClock(&simulatedTime);
-        engine.SetSerialPortOpener([&](const std::string&, std::string&) -> std::unique_ptr<zun::SerialLines> {
-            return std::make_unique<PacedLines>(model, pace);
-        });
+        engine.SetSerialPortOpener(
+            [&](const std::string&, std::string&) -> std::unique_ptr<zun::SerialLines> {
+                return std::make_unique<PacedLines>(model, pace);
+            });
     };
 
     FirstPaint firstPaint;
@@ -159,7 +179,8 @@ int main(int argc, char* argv[])
     int ticks = 0;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const Clock::time_point now = Clock::now();
-        longestGapMs = std::max(longestGapMs, std::chrono::duration<double, std::milli>(now - lastTick).count());
+        longestGapMs =
+            std::max(longestGapMs, std::chrono::duration<double, std::milli>(now - lastTick).count());
         lastTick = now;
         ++ticks;
     });

@@ -60,7 +60,8 @@ struct Corpus {
     Corpus()
     {
         const char* base = std::getenv("TMPDIR");
-        root = stdfs::path(base != nullptr ? base : "/tmp") / ("zun-archive-bench-" + std::to_string(::getpid()));
+        root = stdfs::path(base != nullptr ? base : "/tmp")
+            / ("zun-archive-bench-" + std::to_string(::getpid()));
         stdfs::create_directories(root / "src");
         stdfs::create_directories(root / "out");
         std::mt19937 random(2024);
@@ -69,8 +70,8 @@ struct Corpus {
         for (int i = 0; i < kDocuments; ++i)
             files.emplace_back("pilot" + std::to_string(i) + ".pdf", DocumentContent(random));
         for (const auto& [name, content] : files) {
-            std::ofstream(root / "src" / name, std::ios::binary).write(content.data(),
-                                                                        static_cast<std::streamsize>(content.size()));
+            std::ofstream(root / "src" / name, std::ios::binary)
+                .write(content.data(), static_cast<std::streamsize>(content.size()));
             totalBytes += content.size();
         }
         zun::TJvZlibMultiple archiver;
@@ -98,8 +99,8 @@ long PeakRssKiB()
 
 void Finish(benchmark::State& state)
 {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(TheCorpus().totalBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
+                            * static_cast<std::int64_t>(TheCorpus().totalBytes));
     state.counters["peak_rss_MiB"] = static_cast<double>(PeakRssKiB()) / 1024.0;
 }
 
@@ -124,7 +125,8 @@ void CompressInto(std::vector<unsigned char>& block, const char* data, std::size
 {
     uLongf blockSize = compressBound(static_cast<uLong>(size));
     block.resize(blockSize);
-    if (compress2(block.data(), &blockSize, reinterpret_cast<const Bytef*>(data), static_cast<uLong>(size), 6) != Z_OK)
+    if (compress2(block.data(), &blockSize, reinterpret_cast<const Bytef*>(data), static_cast<uLong>(size), 6)
+        != Z_OK)
         std::abort();  // the figures would be meaningless
     block.resize(blockSize);
 }
@@ -134,8 +136,9 @@ void UncompressInto(std::vector<char>& output, const std::vector<unsigned char>&
     uLongf outputSize = static_cast<uLongf>(size);
     output.resize(size);
     if (uncompress(reinterpret_cast<Bytef*>(output.data()), &outputSize, block.data(),
-                   static_cast<uLong>(block.size())) != Z_OK ||
-        outputSize != size)
+                   static_cast<uLong>(block.size()))
+            != Z_OK
+        || outputSize != size)
         std::abort();
 }
 
@@ -146,7 +149,8 @@ void Archiver_PackFolderToFile(benchmark::State& state)
     Corpus& corpus = TheCorpus();
     for (auto _ : state) {
         zun::TJvZlibMultiple archiver;
-        archiver.PackFolderToFile((corpus.root / "src").string(), false, (corpus.root / "out/pack.eez").string());
+        archiver.PackFolderToFile((corpus.root / "src").string(), false,
+                                  (corpus.root / "out/pack.eez").string());
     }
     Finish(state);
 }
@@ -156,7 +160,8 @@ void Archiver_UnpackFile(benchmark::State& state)
     Corpus& corpus = TheCorpus();
     for (auto _ : state) {
         zun::TJvZlibMultiple archiver;
-        archiver.UnpackFile((corpus.root / "package.eez").string(), (corpus.root / "out").string(), true, true);
+        archiver.UnpackFile((corpus.root / "package.eez").string(), (corpus.root / "out").string(), true,
+                            true);
     }
     Finish(state);
 }
@@ -175,7 +180,8 @@ void Zlib_CompressFiles(benchmark::State& state)
             CompressInto(block, content.data(), content.size());
             package.insert(package.end(), block.begin(), block.end());
         }
-        WriteWhole(corpus.root / "out/zlib.bin", reinterpret_cast<const char*>(package.data()), package.size());
+        WriteWhole(corpus.root / "out/zlib.bin", reinterpret_cast<const char*>(package.data()),
+                   package.size());
     }
     Finish(state);
 }
@@ -257,14 +263,16 @@ public:
     {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds_[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = run.GetAdjustedRealTime();
+                seconds_[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
+                    run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 
     void Summary(std::ostream& out) const
     {
         const double megabytes = static_cast<double>(TheCorpus().totalBytes) / (1024.0 * 1024.0);
-        const auto line = [&](const char* label, const char* archiver, const char* files, const char* memory) {
+        const auto line = [&](const char* label, const char* archiver, const char* files,
+                              const char* memory) {
             const auto time = [&](const char* name) {
                 const auto found = seconds_.find(name);
                 return found == seconds_.end() ? 0.0 : found->second;
@@ -272,9 +280,10 @@ public:
             const double a = time(archiver), f = time(files), m = time(memory);
             if (a <= 0 || f <= 0 || m <= 0)
                 return;
-            std::printf("%s: archiver %.1f MiB/s, zlib with the same file work %.1f MiB/s (archiver time x%.3f), "
-                        "zlib in memory %.1f MiB/s (x%.3f)\n",
-                        label, megabytes / a * 1000.0, megabytes / f * 1000.0, a / f, megabytes / m * 1000.0, a / m);
+            std::printf(
+                "%s: archiver %.1f MiB/s, zlib with the same file work %.1f MiB/s (archiver time x%.3f), "
+                "zlib in memory %.1f MiB/s (x%.3f)\n",
+                label, megabytes / a * 1000.0, megabytes / f * 1000.0, a / f, megabytes / m * 1000.0, a / m);
         };
         out.flush();
         std::printf("\nfolder: %d images of %zu B and %d documents of %zu B, %.2f MiB\n", kImages, kImageSize,

@@ -13,7 +13,16 @@
 namespace zun::bench {
 
 // One call of the engine on a serial port's lines; a reading with the answer it got.
-enum class PortCall : std::uint8_t { RtsOff, RtsOn, DtrOff, DtrOn, CtsOff, CtsOn, DsrOff, DsrOn };
+enum class PortCall : std::uint8_t {
+    RtsOff,
+    RtsOn,
+    DtrOff,
+    DtrOn,
+    CtsOff,
+    CtsOn,
+    DsrOff,
+    DsrOn
+};
 
 // A programmer box on a simulated serial port with a 24C16 behind it, as a user plugs it in:
 // memory erased, clock at 0. Every line call costs kSerialCallMicros of simulated time. When
@@ -64,7 +73,10 @@ public:
 
 private:
     friend class PlaybackSerialLines;
-    enum class Line : std::uint8_t { Cts, Dsr };
+    enum class Line : std::uint8_t {
+        Cts,
+        Dsr
+    };
     struct Reading {
         Line line;
         bool on;
@@ -86,11 +98,13 @@ class PlaybackSerialLines final : public SerialLines {
 public:
     explicit PlaybackSerialLines(PortPlayback& playback) : playback_(playback) {}
 
-    bool SetRts(bool) override {
+    bool SetRts(bool) override
+    {
         ++playback_.calls_;
         return true;
     }
-    bool SetDtr(bool) override {
+    bool SetDtr(bool) override
+    {
         ++playback_.calls_;
         return true;
     }

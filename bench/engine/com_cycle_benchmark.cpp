@@ -19,7 +19,8 @@ namespace zun::bench {
 
 namespace {
 
-void Attach(TMemProg& prog, ComBox& box) {
+void Attach(TMemProg& prog, ComBox& box)
+{
     prog.SetSerialPortOpener(box.Opener());
     prog.SetClock(&box.clock);
     prog.SetPortName("COM1");  // the box answers whatever port is opened
@@ -38,7 +39,8 @@ struct ComReference {
     bool replayFaithful = false;
 };
 
-ComReference RecordCycle() {
+ComReference RecordCycle()
+{
     ComReference reference;
     ComBox box(&reference.calls);
     box.model.SetTracing(true);
@@ -53,12 +55,13 @@ ComReference RecordCycle() {
 
     ComBox replayBox;
     ReplayPortCalls(reference.calls, *replayBox.OpenDirect());
-    reference.replayFaithful = replayBox.model.Memory() == box.model.Memory() &&
-                               replayBox.clock.Micros() == box.clock.Micros();
+    reference.replayFaithful =
+        replayBox.model.Memory() == box.model.Memory() && replayBox.clock.Micros() == box.clock.Micros();
     return reference;
 }
 
-CycleFigures FiguresOf(const ComReference& reference, const ComCallCosts& costs) {
+CycleFigures FiguresOf(const ComReference& reference, const ComCallCosts& costs)
+{
     CycleFigures figures = FiguresOfCycle("COM", "line calls", reference.lineCalls, reference.traffic,
                                           reference.pages, reference.modelledMicros);
     figures.callsPerByte = costs.perByte;
@@ -69,7 +72,8 @@ CycleFigures FiguresOf(const ComReference& reference, const ComCallCosts& costs)
 
 // The engine against a port that plays the reference cycle's answers back: the engine's own CPU
 // time. False when it left the recorded path or did not end in 0.
-bool PlaybackCycle(TMemProg& prog, PortPlayback& playback, CpuStopwatch& engineCpu) {
+bool PlaybackCycle(TMemProg& prog, PortPlayback& playback, CpuStopwatch& engineCpu)
+{
     sim::SimulatedClock clock;
     playback.Rewind(clock);
     prog.SetClock(&clock);
@@ -91,7 +95,8 @@ bool PlaybackCycle(TMemProg& prog, PortPlayback& playback, CpuStopwatch& engineC
 // model, no engine) less the same replay into a port that does nothing, and the engine's, by
 // running the engine against a playback of the reference cycle's answers (engine, no device).
 // They alternate so that all see the same machine load.
-void BM_ComProgrammingCycle(benchmark::State& state) {
+void BM_ComProgrammingCycle(benchmark::State& state)
+{
     static const ComReference reference = RecordCycle();
     static const ComCallCosts costs = MeasureComCallCosts();
     if (reference.result != ResultOk) {

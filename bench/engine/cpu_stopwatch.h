@@ -11,12 +11,15 @@ namespace zun::bench {
 class CpuStopwatch {
 public:
     void Start() { started_ = std::clock(); }
-    void Stop() {
+    void Stop()
+    {
         total_ += std::clock() - started_;
         ++intervals_;
     }
-    double MeanMicros() const {
-        if (intervals_ == 0) return 0.0;
+    double MeanMicros() const
+    {
+        if (intervals_ == 0)
+            return 0.0;
         return static_cast<double>(total_) * 1e6 / CLOCKS_PER_SEC / static_cast<double>(intervals_);
     }
 

@@ -12,19 +12,19 @@ namespace zun::bench {
 
 // The figures of one link's programming cycle, as its benchmark last measured them.
 struct CycleFigures {
-    std::string link;                  // "COM" or "USB"
-    std::string operationName;         // what one bus operation of the link is, plural
+    std::string link;  // "COM" or "USB"
+    std::string operationName;  // what one bus operation of the link is, plural
     std::uint64_t operationsPerCycle = 0;
-    std::uint64_t busBytes = 0;        // bytes on the bus in one cycle, polling included
+    std::uint64_t busBytes = 0;  // bytes on the bus in one cycle, polling included
     double pollsPerPage = 0.0;
     double refusedPollsPerPage = 0.0;
-    double modelledMillis = 0.0;       // simulated time of the whole cycle
+    double modelledMillis = 0.0;  // simulated time of the whole cycle
     // CPU time per cycle: the whole cycle (engine and simulated device), the engine against a
     // playback of the device's answers, the device replaying the engine's calls.
     double cycleCpuMicros = 0.0;
     double engineCpuMicros = 0.0;
     double deviceCpuMicros = 0.0;
-    std::uint64_t cycles = 0;          // cycles the CPU figures are averaged over
+    std::uint64_t cycles = 0;  // cycles the CPU figures are averaged over
 
     // COM only: line calls of one byte with its acknowledge, of a START with its bus-free test,
     // of a STOP.
@@ -36,8 +36,8 @@ struct CycleFigures {
 // The figures of a link that follow from one recorded cycle: its bus operations, what went over
 // the bus, the pages written and the simulated time it took.
 CycleFigures FiguresOfCycle(const std::string& link, const std::string& operationName,
-                            std::uint64_t operations, const BusTraffic& traffic,
-                            std::uint64_t pages, std::uint64_t modelledMicros);
+                            std::uint64_t operations, const BusTraffic& traffic, std::uint64_t pages,
+                            std::uint64_t modelledMicros);
 
 // Sets the counters every link reports: polling attempts per page, the modelled cycle beside the
 // chip's floor (ms), and the engine's and the simulated device's CPU time per cycle (us).

@@ -14,7 +14,8 @@ constexpr std::uint64_t kWriteCycleMicros = 5000;
 
 // A full 24C16 image whose bytes vary in every bit, so that no page is all ones or all zeros.
 // The bus work of a cycle does not depend on the values; the verify pass compares all of them.
-inline std::vector<std::uint8_t> CycleImage() {
+inline std::vector<std::uint8_t> CycleImage()
+{
     std::vector<std::uint8_t> image(2048);
     std::uint32_t state = 0x2468ACE1u;
     for (std::uint8_t& byte : image) {

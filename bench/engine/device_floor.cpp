@@ -2,10 +2,12 @@
 
 namespace zun::bench {
 
-DeviceFloor FloorOf(const DeviceRow& device, std::uint64_t writeCycleMicros) {
+DeviceFloor FloorOf(const DeviceRow& device, std::uint64_t writeCycleMicros)
+{
     DeviceFloor floor;
     floor.writeCycleMicros = writeCycleMicros;
-    if (device.pageSize == 0) return floor;
+    if (device.pageSize == 0)
+        return floor;
     floor.pages = (device.size + device.pageSize - 1u) / device.pageSize;
     // Mode 0 carries the address in the select and reads without a dummy write; modes 1 and 2
     // send one or two word-address bytes after the select.

@@ -4,12 +4,14 @@
 #include "driver_recording.h"
 #include "fake_ftd2xx/fake_ftdi_environment.h"
 
-extern "C" zun::fake_ftdi::Environment* zun_fake_ftdi_environment() {
+extern "C" zun::fake_ftdi::Environment* zun_fake_ftdi_environment()
+{
     static zun::fake_ftdi::Environment environment;
     return &environment;
 }
 
-extern "C" zun::bench::DriverRecording* zun_bench_driver_recording() {
+extern "C" zun::bench::DriverRecording* zun_bench_driver_recording()
+{
     static zun::bench::DriverRecording recording;
     return &recording;
 }

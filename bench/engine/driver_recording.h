@@ -35,17 +35,17 @@ struct DriverCall {
     // transfer sizes.
     std::uint32_t first = 0;
     std::uint32_t second = 0;
-    std::vector<std::uint8_t> bytes;     // FT_Write: the states written; FT_OpenEx: the description
+    std::vector<std::uint8_t> bytes;  // FT_Write: the states written; FT_OpenEx: the description
     std::uint32_t status = 0;
-    std::uint32_t count = 0;             // bytes written, in the receive queue, or read
-    std::vector<std::uint8_t> samples;   // FT_Read: the bytes delivered
-    std::uint64_t micros = 0;            // simulated time the call took
+    std::uint32_t count = 0;  // bytes written, in the receive queue, or read
+    std::vector<std::uint8_t> samples;  // FT_Read: the bytes delivered
+    std::uint64_t micros = 0;  // simulated time the call took
 };
 
 struct DriverRecording {
     enum class Mode : std::uint8_t {
-        PassOn,    // every call goes to the fake driver
-        Record,    // every call goes to the fake driver and is written down
+        PassOn,  // every call goes to the fake driver
+        Record,  // every call goes to the fake driver and is written down
         PlayBack,  // every call is answered from the calls written down, without any driver
     };
     Mode mode = Mode::PassOn;
@@ -56,18 +56,21 @@ struct DriverRecording {
     std::size_t next = 0;
     bool departed = false;
 
-    void Record(sim::SimulatedClock& boxClock) {
+    void Record(sim::SimulatedClock& boxClock)
+    {
         mode = Mode::Record;
         calls.clear();
         clock = &boxClock;
     }
-    void PlayBack(sim::SimulatedClock& engineClock) {
+    void PlayBack(sim::SimulatedClock& engineClock)
+    {
         mode = Mode::PlayBack;
         clock = &engineClock;
         next = 0;
         departed = false;
     }
-    void PassOn() {
+    void PassOn()
+    {
         mode = Mode::PassOn;
         clock = nullptr;
     }

@@ -37,7 +37,8 @@ constexpr std::uint32_t kDeparted = 4;
 
 class FakeDriver {
 public:
-    const zun::ftdi::FunctionTable& Table() {
+    const zun::ftdi::FunctionTable& Table()
+    {
         if (!tried_) {
             tried_ = true;
             std::string error;
@@ -59,45 +60,52 @@ private:
 FakeDriver fake;
 char playbackDevice = 0;  // what a played-back open hands out as the device handle
 
-DriverCall DepartedCall() {
+DriverCall DepartedCall()
+{
     DriverCall call;
     call.status = kDeparted;
     return call;
 }
 const DriverCall departedCall = DepartedCall();
 
-DriverRecording* SharedRecording() {
+DriverRecording* SharedRecording()
+{
     using Lookup = DriverRecording* (*)();
     static const Lookup lookup =
         reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, zun::bench::kDriverRecordingSymbol));
     return lookup != nullptr ? lookup() : nullptr;
 }
 
-std::uint64_t Now(const DriverRecording* recording) {
+std::uint64_t Now(const DriverRecording* recording)
+{
     return recording != nullptr && recording->clock != nullptr ? recording->clock->Micros() : 0;
 }
 
 // Playing back: the recorded call that answers this one, after its time has passed on the engine's
 // clock. Null when not playing back.
-const DriverCall* PlayBack(Entry entry) {
+const DriverCall* PlayBack(Entry entry)
+{
     DriverRecording* recording = SharedRecording();
-    if (recording == nullptr || recording->mode != Mode::PlayBack) return nullptr;
-    if (recording->next >= recording->calls.size() ||
-        recording->calls[recording->next].entry != entry) {
+    if (recording == nullptr || recording->mode != Mode::PlayBack)
+        return nullptr;
+    if (recording->next >= recording->calls.size() || recording->calls[recording->next].entry != entry) {
         recording->departed = true;
         return &departedCall;
     }
     const DriverCall& call = recording->calls[recording->next++];
-    if (recording->clock != nullptr) recording->clock->Advance(call.micros);
+    if (recording->clock != nullptr)
+        recording->clock->Advance(call.micros);
     return &call;
 }
 
 // One call passed on to the fake, written down with its answers when recording.
 class PassedOn {
 public:
-    explicit PassedOn(Entry entry, std::uint32_t first = 0, std::uint32_t second = 0) {
+    explicit PassedOn(Entry entry, std::uint32_t first = 0, std::uint32_t second = 0)
+    {
         DriverRecording* recording = SharedRecording();
-        if (recording != nullptr && recording->mode == Mode::Record) recording_ = recording;
+        if (recording != nullptr && recording->mode == Mode::Record)
+            recording_ = recording;
         call_.entry = entry;
         call_.first = first;
         call_.second = second;
@@ -110,7 +118,8 @@ public:
     DriverCall& Call() { return call_; }
     const zun::ftdi::FunctionTable& Driver() { return fake.Table(); }
 
-    std::uint32_t Finish(std::uint32_t status) {
+    std::uint32_t Finish(std::uint32_t status)
+    {
         if (recording_ != nullptr) {
             call_.status = status;
             call_.micros = Now(recording_) - started_;
@@ -125,17 +134,21 @@ private:
     std::uint64_t started_ = 0;
 };
 
-void Keep(std::vector<std::uint8_t>& into, const void* bytes, std::size_t count) {
-    if (bytes == nullptr) return;
+void Keep(std::vector<std::uint8_t>& into, const void* bytes, std::size_t count)
+{
+    if (bytes == nullptr)
+        return;
     const auto* begin = static_cast<const std::uint8_t*>(bytes);
     into.assign(begin, begin + count);
 }
 
 }  // namespace
 
-RECORDER_FTD2XX_EXPORT std::uint32_t FT_OpenEx(void* arg, std::uint32_t flags, void** handle) {
+RECORDER_FTD2XX_EXPORT std::uint32_t FT_OpenEx(void* arg, std::uint32_t flags, void** handle)
+{
     if (const DriverCall* played = PlayBack(Entry::OpenEx)) {
-        if (handle != nullptr) *handle = played->status == 0 ? &playbackDevice : nullptr;
+        if (handle != nullptr)
+            *handle = played->status == 0 ? &playbackDevice : nullptr;
         return played->status;
     }
     PassedOn call(Entry::OpenEx, flags);
@@ -147,21 +160,25 @@ RECORDER_FTD2XX_EXPORT std::uint32_t FT_OpenEx(void* arg, std::uint32_t flags, v
     return call.Finish(entry != nullptr ? entry(arg, flags, handle) : kUnavailable);
 }
 
-RECORDER_FTD2XX_EXPORT std::uint32_t FT_Close(void* handle) {
-    if (const DriverCall* played = PlayBack(Entry::Close)) return played->status;
+RECORDER_FTD2XX_EXPORT std::uint32_t FT_Close(void* handle)
+{
+    if (const DriverCall* played = PlayBack(Entry::Close))
+        return played->status;
     PassedOn call(Entry::Close);
     const auto entry = call.Driver().FT_Close;
     return call.Finish(entry != nullptr ? entry(handle) : kUnavailable);
 }
 
 RECORDER_FTD2XX_EXPORT std::uint32_t FT_Read(void* handle, void* buffer, std::uint32_t count,
-                                             std::uint32_t* read) {
+                                             std::uint32_t* read)
+{
     if (const DriverCall* played = PlayBack(Entry::Read)) {
         if (buffer != nullptr) {
             const std::size_t given = std::min<std::size_t>(count, played->samples.size());
             std::copy_n(played->samples.begin(), given, static_cast<std::uint8_t*>(buffer));
         }
-        if (read != nullptr) *read = played->count;
+        if (read != nullptr)
+            *read = played->count;
         return played->status;
     }
     PassedOn call(Entry::Read, count);
@@ -175,72 +192,88 @@ RECORDER_FTD2XX_EXPORT std::uint32_t FT_Read(void* handle, void* buffer, std::ui
 }
 
 RECORDER_FTD2XX_EXPORT std::uint32_t FT_Write(void* handle, void* buffer, std::uint32_t count,
-                                              std::uint32_t* written) {
+                                              std::uint32_t* written)
+{
     if (const DriverCall* played = PlayBack(Entry::Write)) {
-        if (written != nullptr) *written = played->count;
+        if (written != nullptr)
+            *written = played->count;
         return played->status;
     }
     PassedOn call(Entry::Write, count);
-    if (call.IsRecording()) Keep(call.Call().bytes, buffer, count);
+    if (call.IsRecording())
+        Keep(call.Call().bytes, buffer, count);
     const auto entry = call.Driver().FT_Write;
-    const std::uint32_t status =
-        entry != nullptr ? entry(handle, buffer, count, written) : kUnavailable;
-    if (written != nullptr) call.Call().count = *written;
+    const std::uint32_t status = entry != nullptr ? entry(handle, buffer, count, written) : kUnavailable;
+    if (written != nullptr)
+        call.Call().count = *written;
     return call.Finish(status);
 }
 
-RECORDER_FTD2XX_EXPORT std::uint32_t FT_GetQueueStatus(void* handle, std::uint32_t* received) {
+RECORDER_FTD2XX_EXPORT std::uint32_t FT_GetQueueStatus(void* handle, std::uint32_t* received)
+{
     if (const DriverCall* played = PlayBack(Entry::GetQueueStatus)) {
-        if (received != nullptr) *received = played->count;
+        if (received != nullptr)
+            *received = played->count;
         return played->status;
     }
     PassedOn call(Entry::GetQueueStatus);
     const auto entry = call.Driver().FT_GetQueueStatus;
     const std::uint32_t status = entry != nullptr ? entry(handle, received) : kUnavailable;
-    if (received != nullptr) call.Call().count = *received;
+    if (received != nullptr)
+        call.Call().count = *received;
     return call.Finish(status);
 }
 
-RECORDER_FTD2XX_EXPORT std::uint32_t FT_SetDivisor(void* handle, std::uint16_t divisor) {
-    if (const DriverCall* played = PlayBack(Entry::SetDivisor)) return played->status;
+RECORDER_FTD2XX_EXPORT std::uint32_t FT_SetDivisor(void* handle, std::uint16_t divisor)
+{
+    if (const DriverCall* played = PlayBack(Entry::SetDivisor))
+        return played->status;
     PassedOn call(Entry::SetDivisor, divisor);
     const auto entry = call.Driver().FT_SetDivisor;
     return call.Finish(entry != nullptr ? entry(handle, divisor) : kUnavailable);
 }
 
-RECORDER_FTD2XX_EXPORT std::uint32_t FT_Purge(void* handle, std::uint32_t mask) {
-    if (const DriverCall* played = PlayBack(Entry::Purge)) return played->status;
+RECORDER_FTD2XX_EXPORT std::uint32_t FT_Purge(void* handle, std::uint32_t mask)
+{
+    if (const DriverCall* played = PlayBack(Entry::Purge))
+        return played->status;
     PassedOn call(Entry::Purge, mask);
     const auto entry = call.Driver().FT_Purge;
     return call.Finish(entry != nullptr ? entry(handle, mask) : kUnavailable);
 }
 
-RECORDER_FTD2XX_EXPORT std::uint32_t FT_SetTimeouts(void* handle, std::uint32_t readMs,
-                                                    std::uint32_t writeMs) {
-    if (const DriverCall* played = PlayBack(Entry::SetTimeouts)) return played->status;
+RECORDER_FTD2XX_EXPORT std::uint32_t FT_SetTimeouts(void* handle, std::uint32_t readMs, std::uint32_t writeMs)
+{
+    if (const DriverCall* played = PlayBack(Entry::SetTimeouts))
+        return played->status;
     PassedOn call(Entry::SetTimeouts, readMs, writeMs);
     const auto entry = call.Driver().FT_SetTimeouts;
     return call.Finish(entry != nullptr ? entry(handle, readMs, writeMs) : kUnavailable);
 }
 
-RECORDER_FTD2XX_EXPORT std::uint32_t FT_SetLatencyTimer(void* handle, std::uint8_t milliseconds) {
-    if (const DriverCall* played = PlayBack(Entry::SetLatencyTimer)) return played->status;
+RECORDER_FTD2XX_EXPORT std::uint32_t FT_SetLatencyTimer(void* handle, std::uint8_t milliseconds)
+{
+    if (const DriverCall* played = PlayBack(Entry::SetLatencyTimer))
+        return played->status;
     PassedOn call(Entry::SetLatencyTimer, milliseconds);
     const auto entry = call.Driver().FT_SetLatencyTimer;
     return call.Finish(entry != nullptr ? entry(handle, milliseconds) : kUnavailable);
 }
 
-RECORDER_FTD2XX_EXPORT std::uint32_t FT_SetBitMode(void* handle, std::uint8_t mask,
-                                                   std::uint8_t mode) {
-    if (const DriverCall* played = PlayBack(Entry::SetBitMode)) return played->status;
+RECORDER_FTD2XX_EXPORT std::uint32_t FT_SetBitMode(void* handle, std::uint8_t mask, std::uint8_t mode)
+{
+    if (const DriverCall* played = PlayBack(Entry::SetBitMode))
+        return played->status;
     PassedOn call(Entry::SetBitMode, mask, mode);
     const auto entry = call.Driver().FT_SetBitMode;
     return call.Finish(entry != nullptr ? entry(handle, mask, mode) : kUnavailable);
 }
 
 RECORDER_FTD2XX_EXPORT std::uint32_t FT_SetUSBParameters(void* handle, std::uint32_t inSize,
-                                                         std::uint32_t outSize) {
-    if (const DriverCall* played = PlayBack(Entry::SetUsbParameters)) return played->status;
+                                                         std::uint32_t outSize)
+{
+    if (const DriverCall* played = PlayBack(Entry::SetUsbParameters))
+        return played->status;
     PassedOn call(Entry::SetUsbParameters, inSize, outSize);
     const auto entry = call.Driver().FT_SetUSBParameters;
     return call.Finish(entry != nullptr ? entry(handle, inSize, outSize) : kUnavailable);

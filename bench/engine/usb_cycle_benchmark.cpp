@@ -8,10 +8,10 @@
 #include "cycle_settings.h"
 #include "driver_recording.h"
 #include "fake_ftd2xx/fake_ftdi_environment.h"
+#include "usb_driver_replay.h"
 #include "zun/engine/memprog.h"
 #include "zun/engine/sim/eeprom_model.h"
 #include "zun/engine/sim/simulated_clock.h"
-#include "usb_driver_replay.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -29,12 +29,20 @@ namespace {
 constexpr const char* kFakeDriverPath = ZUN_FAKE_FTD2XX_PATH;
 constexpr const char* kRecorderDriverPath = ZUN_RECORDER_FTD2XX_PATH;
 
-fake_ftdi::Environment& FakeDriver() { return *zun_fake_ftdi_environment(); }
-DriverRecording& Recorder() { return *zun_bench_driver_recording(); }
+fake_ftdi::Environment& FakeDriver()
+{
+    return *zun_fake_ftdi_environment();
+}
+DriverRecording& Recorder()
+{
+    return *zun_bench_driver_recording();
+}
 
-bool LibraryLoaded(const char* path) {
+bool LibraryLoaded(const char* path)
+{
     void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) return false;
+    if (handle == nullptr)
+        return false;
     dlclose(handle);  // RTLD_NOLOAD still counts a reference
     return true;
 }
@@ -44,7 +52,8 @@ bool LibraryLoaded(const char* path) {
 // the fake driver has one environment.
 class UsbBox {
 public:
-    UsbBox() {
+    UsbBox()
+    {
         model.SetWriteCycleMicros(kWriteCycleMicros);
         FakeDriver().Reset(&model);
         FakeDriver().options.exchangeMicros = kExchangeMicros;
@@ -57,7 +66,8 @@ public:
     sim::Eeprom24C16Model model{clock};
 };
 
-void Attach(TMemProg& prog, UsbBox& box, const char* driverLibrary) {
+void Attach(TMemProg& prog, UsbBox& box, const char* driverLibrary)
+{
     prog.SetClock(&box.clock);
     prog.SetPortName("USB");
     prog.SetDriverLibraryName(driverLibrary);
@@ -80,7 +90,8 @@ struct UsbReference {
     bool replayFaithful = false;
 };
 
-void RecordCycle(UsbReference& reference) {
+void RecordCycle(UsbReference& reference)
+{
     UsbBox box;
     box.model.SetTracing(true);
     Recorder().Record(box.clock);
@@ -96,34 +107,39 @@ void RecordCycle(UsbReference& reference) {
     reference.traffic = SummarizeTraffic(box.model.Trace());
 }
 
-UsbReference MakeReference() {
+UsbReference MakeReference()
+{
     UsbReference reference;
     RecordCycle(reference);
-    reference.librariesReleased =
-        !LibraryLoaded(kRecorderDriverPath) && !LibraryLoaded(kFakeDriverPath);
+    reference.librariesReleased = !LibraryLoaded(kRecorderDriverPath) && !LibraryLoaded(kFakeDriverPath);
 
     UsbBox replayBox;
     DriverReplay replay(Recorder().calls);
     if (replay.Load(kFakeDriverPath)) {
         replay.Run();
         replay.Unload();
-        reference.replayFaithful = replayBox.model.Memory() == reference.memory &&
-                                   replayBox.clock.Micros() == reference.modelledMicros;
+        reference.replayFaithful = replayBox.model.Memory() == reference.memory
+            && replayBox.clock.Micros() == reference.modelledMicros;
     }
     return reference;
 }
 
-const char* ReferenceProblem(const UsbReference& reference) {
-    if (reference.result != ResultOk) return "the reference cycle on the USB link did not end in 0";
-    if (!reference.librariesReleased) return "a driver library stayed loaded after the USB cycle";
-    if (!reference.replayFaithful) return "replaying the USB cycle's driver calls did not redo its bus work";
+const char* ReferenceProblem(const UsbReference& reference)
+{
+    if (reference.result != ResultOk)
+        return "the reference cycle on the USB link did not end in 0";
+    if (!reference.librariesReleased)
+        return "a driver library stayed loaded after the USB cycle";
+    if (!reference.replayFaithful)
+        return "replaying the USB cycle's driver calls did not redo its bus work";
     return nullptr;
 }
 
 // The engine against the recorder playing the reference cycle's driver answers back: the engine's
 // own CPU time, its loading and binding of the driver library included. False when it left the
 // recorded path or did not end in 0.
-bool PlaybackCycle(TMemProg& prog, CpuStopwatch& engineCpu) {
+bool PlaybackCycle(TMemProg& prog, CpuStopwatch& engineCpu)
+{
     sim::SimulatedClock clock;
     DriverRecording& recording = Recorder();
     recording.PlayBack(clock);
@@ -144,7 +160,8 @@ bool PlaybackCycle(TMemProg& prog, CpuStopwatch& engineCpu) {
 // engine), and the engine's, by running the engine against the recorder playing the reference
 // cycle's answers back (engine, no driver, no model). The three alternate so that all see the same
 // machine load.
-void BM_UsbProgrammingCycle(benchmark::State& state) {
+void BM_UsbProgrammingCycle(benchmark::State& state)
+{
     static const UsbReference reference = MakeReference();
     if (const char* problem = ReferenceProblem(reference)) {
         FailBenchmark(state, problem);
@@ -186,9 +203,8 @@ void BM_UsbProgrammingCycle(benchmark::State& state) {
         return;
     }
 
-    CycleFigures figures =
-        FiguresOfCycle("USB", "USB exchanges", reference.exchanges, reference.traffic,
-                       reference.pages, reference.modelledMicros);
+    CycleFigures figures = FiguresOfCycle("USB", "USB exchanges", reference.exchanges, reference.traffic,
+                                          reference.pages, reference.modelledMicros);
     figures.cycleCpuMicros = cycleCpu.MeanMicros();
     figures.engineCpuMicros = engineCpu.MeanMicros();
     figures.deviceCpuMicros = deviceCpu.MeanMicros();

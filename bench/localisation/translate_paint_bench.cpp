@@ -38,11 +38,21 @@ struct MainWindowLike {
             const QString name = QStringLiteral("c%1").arg(i);
             std::unique_ptr<QObject> object;
             switch (i % 6) {
-            case 0: object = std::make_unique<QPushButton>(&window); break;
-            case 1: object = std::make_unique<QLabel>(&window); break;
-            case 2: object = std::make_unique<QLineEdit>(&window); break;
-            case 3: object = std::make_unique<QGroupBox>(&window); break;
-            case 4: object = std::make_unique<QAction>(&window); break;
+            case 0:
+                object = std::make_unique<QPushButton>(&window);
+                break;
+            case 1:
+                object = std::make_unique<QLabel>(&window);
+                break;
+            case 2:
+                object = std::make_unique<QLineEdit>(&window);
+                break;
+            case 3:
+                object = std::make_unique<QGroupBox>(&window);
+                break;
+            case 4:
+                object = std::make_unique<QAction>(&window);
+                break;
             default: {
                 auto combo = std::make_unique<QComboBox>(&window);
                 combo->addItems({QStringLiteral("USB"), QStringLiteral("COM1"), QStringLiteral("COM2")});
@@ -74,15 +84,17 @@ QByteArray LanguageFile()
     for (int i = 1; i < kWindowEntries; ++i) {
         const QByteArray component = "c" + QByteArray::number(i % (kComponents + 10));  // some unknown
         const QByteArray property = (i % 5 == 0 && (i % (kComponents + 10)) % 6 == 5)
-                                        ? "Items[1]"
-                                        : (i % 2 == 0 ? "Caption" : "Hint");
-        text += "MainForm." + component + "." + property + "=J\xEAzyk pozycja " +
-                QByteArray::number(i) + "~~druga linia<br>\r\n";
+            ? "Items[1]"
+            : (i % 2 == 0 ? "Caption" : "Hint");
+        text += "MainForm." + component + "." + property + "=J\xEAzyk pozycja " + QByteArray::number(i)
+            + "~~druga linia<br>\r\n";
     }
     text += "[OTHER]\r\n";
     for (int i = 0; i < kOtherEntries; ++i) {
-        text += "str" + QByteArray::number(i) + "=Komunikat " + QByteArray::number(i) +
-                " zako\xF1" "czony %s.~~Spr\xF3" "buj ponownie.\r\n";
+        text += "str" + QByteArray::number(i) + "=Komunikat " + QByteArray::number(i)
+            + " zako\xF1"
+              "czony %s.~~Spr\xF3"
+              "buj ponownie.\r\n";
     }
     return text;
 }

@@ -10,7 +10,10 @@ namespace zun::codepage {
 
 namespace {
 
-bool Failed(std::size_t result) { return result == static_cast<std::size_t>(-1); }
+bool Failed(std::size_t result)
+{
+    return result == static_cast<std::size_t>(-1);
+}
 
 }  // namespace
 
@@ -33,7 +36,10 @@ Conversion& Conversion::operator=(Conversion&& other) noexcept
     return *this;
 }
 
-Conversion::~Conversion() { Close(); }
+Conversion::~Conversion()
+{
+    Close();
+}
 
 void Conversion::Close()
 {
@@ -42,7 +48,10 @@ void Conversion::Close()
     handle_ = nullptr;
 }
 
-std::optional<std::string> Conversion::Convert(std::string_view text) const { return Run(text, nullptr); }
+std::optional<std::string> Conversion::Convert(std::string_view text) const
+{
+    return Run(text, nullptr);
+}
 
 std::string Conversion::ConvertReplacing(std::string_view text, std::string_view replacement) const
 {

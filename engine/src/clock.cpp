@@ -4,7 +4,8 @@
 
 namespace zun {
 
-std::uint32_t MillisecondsFromNanoseconds(std::uint64_t nanoseconds) {
+std::uint32_t MillisecondsFromNanoseconds(std::uint64_t nanoseconds)
+{
     constexpr std::uint64_t kNanosPerMilli = 1000000;
     std::uint64_t millis = nanoseconds / kNanosPerMilli;
     const std::uint64_t rest = nanoseconds % kNanosPerMilli;
@@ -15,7 +16,8 @@ std::uint32_t MillisecondsFromNanoseconds(std::uint64_t nanoseconds) {
     return static_cast<std::uint32_t>(millis & 0xFFFFFFFFu);
 }
 
-std::uint32_t MonotonicClock::NowMilliseconds() const {
+std::uint32_t MonotonicClock::NowMilliseconds() const
+{
     // steady_clock is CLOCK_MONOTONIC on Linux and the performance counter on Windows: it never
     // jumps with the wall clock, so an interval cannot end early or late by a clock adjustment.
     const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
@@ -23,7 +25,8 @@ std::uint32_t MonotonicClock::NowMilliseconds() const {
     return MillisecondsFromNanoseconds(static_cast<std::uint64_t>(nanoseconds));
 }
 
-const MonotonicClock& MonotonicClock::Instance() {
+const MonotonicClock& MonotonicClock::Instance()
+{
     static const MonotonicClock clock;
     return clock;
 }

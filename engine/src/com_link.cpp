@@ -6,19 +6,23 @@ namespace zun {
 
 ComLink::ComLink(std::string portName, std::uint8_t linePolarity, const SerialPortOpener& opener,
                  TTiming& pollTimer)
-    : ProgrammerLink(pollTimer),
-      portName_(std::move(portName)),
-      polarity_(linePolarity),
-      opener_(opener) {}
+    : ProgrammerLink(pollTimer), portName_(std::move(portName)), polarity_(linePolarity), opener_(opener)
+{}
 
-ComLink::~ComLink() { Close(); }
+ComLink::~ComLink()
+{
+    Close();
+}
 
-bool ComLink::Open() {
+bool ComLink::Open()
+{
     Close();
     openError_.clear();
-    if (opener_) port_ = opener_(portName_, openError_);
+    if (opener_)
+        port_ = opener_(portName_, openError_);
     if (!port_) {
-        if (openError_.empty()) openError_ = "the port cannot be opened";
+        if (openError_.empty())
+            openError_ = "the port cannot be opened";
         return false;
     }
     openError_.clear();
@@ -28,8 +32,10 @@ bool ComLink::Open() {
     return true;
 }
 
-void ComLink::Close() {
-    if (!port_) return;
+void ComLink::Close()
+{
+    if (!port_)
+        return;
     // Leave the bus idle (both lines released) for whatever the box does next.
     SetDataLine(1);
     SetClockLine(1);
@@ -38,22 +44,30 @@ void ComLink::Close() {
 
 // A level v drives its line asserted unless (v XOR polarity) is 1. A call the system refuses marks
 // the link as failed: the port is going, and nothing read from it from then on can be trusted.
-void ComLink::SetClockLine(int level) {
-    if (!port_) return;
-    if (!port_->SetRts(((level ^ polarity_) & 1) == 0)) MarkFailed();
+void ComLink::SetClockLine(int level)
+{
+    if (!port_)
+        return;
+    if (!port_->SetRts(((level ^ polarity_) & 1) == 0))
+        MarkFailed();
 }
 
-void ComLink::SetDataLine(int level) {
-    if (!port_) return;
-    if (!port_->SetDtr(((level ^ polarity_) & 1) == 0)) MarkFailed();
+void ComLink::SetDataLine(int level)
+{
+    if (!port_)
+        return;
+    if (!port_->SetDtr(((level ^ polarity_) & 1) == 0))
+        MarkFailed();
 }
 
 // A status bit that is on reads as raw 0, off as raw 1; the level is raw XOR polarity.
 // A modem-status call that fails reads as a released line (1), which is also what an erased byte
 // or a missing acknowledge reads as; the link is marked as failed so that no transaction takes
 // that reading for the bus.
-int ComLink::ReadDataLine() {
-    if (!port_) return 1;
+int ComLink::ReadDataLine()
+{
+    if (!port_)
+        return 1;
     bool ok = true;
     const bool on = port_->ReadCts(ok);
     if (!ok) {
@@ -63,8 +77,10 @@ int ComLink::ReadDataLine() {
     return (on ? 0 : 1) ^ (polarity_ & 1);
 }
 
-int ComLink::ReadClockLine() {
-    if (!port_) return 1;
+int ComLink::ReadClockLine()
+{
+    if (!port_)
+        return 1;
     bool ok = true;
     const bool on = port_->ReadDsr(ok);
     if (!ok) {
@@ -74,26 +90,30 @@ int ComLink::ReadClockLine() {
     return (on ? 0 : 1) ^ (polarity_ & 1);
 }
 
-int ComLink::SampleDataLine() {
+int ComLink::SampleDataLine()
+{
     // The first reading after a change can still show the old level on a slow box; the second
     // is taken as the line's level.
     ReadDataLine();
     return ReadDataLine();
 }
 
-bool ComLink::BusStart() {
+bool ComLink::BusStart()
+{
     SetDataLine(1);
     SetClockLine(1);
     const int busFree = SampleDataLine();
     // The start condition goes out whatever the data line read: data falls while the clock is high.
     SetDataLine(0);
     SetClockLine(0);
-    if (busFree == 1 && IsOpen() && !Failed()) return true;
+    if (busFree == 1 && IsOpen() && !Failed())
+        return true;
     BusStop();
     return false;
 }
 
-void ComLink::BusStop() {
+void ComLink::BusStop()
+{
     // Data rises while the clock is high.
     SetClockLine(0);
     SetDataLine(0);
@@ -101,7 +121,8 @@ void ComLink::BusStop() {
     SetDataLine(1);
 }
 
-void ComLink::TransferByte(std::uint8_t& byte, std::uint8_t& ack) {
+void ComLink::TransferByte(std::uint8_t& byte, std::uint8_t& ack)
+{
     // Every bit is set up while the clock is low and sampled while it is high.
     std::uint8_t readBack = 0;
     for (int bit = 7; bit >= 0; --bit) {

@@ -23,13 +23,15 @@ constexpr std::uint8_t kDeviceSelect = 0xA0;
 constexpr std::uint8_t kReadBit = 0x01;
 
 // The block bits 1-3 of the device select carry the address bits above the word address.
-std::uint8_t blockBits(std::uint32_t address, unsigned shift) {
+std::uint8_t blockBits(std::uint32_t address, unsigned shift)
+{
     return static_cast<std::uint8_t>((address >> shift) & 0x0Eu);
 }
 
 }  // namespace
 
-std::uint8_t controlByteForWrite(std::uint32_t address, std::uint8_t mode) {
+std::uint8_t controlByteForWrite(std::uint32_t address, std::uint8_t mode)
+{
     switch (mode) {
     case 0:
         // The Atmel 24C01 takes the address in the control byte itself; with 4-byte pages
@@ -43,11 +45,13 @@ std::uint8_t controlByteForWrite(std::uint32_t address, std::uint8_t mode) {
     }
 }
 
-std::uint8_t controlByteForRead(std::uint32_t address, std::uint8_t mode) {
+std::uint8_t controlByteForRead(std::uint32_t address, std::uint8_t mode)
+{
     return static_cast<std::uint8_t>(controlByteForWrite(address, mode) | kReadBit);
 }
 
-std::uint8_t controlByteForPolling(std::uint32_t address, std::uint8_t mode) {
+std::uint8_t controlByteForPolling(std::uint32_t address, std::uint8_t mode)
+{
     return controlByteForWrite(address, mode == 0 || mode == 2 ? mode : std::uint8_t{1});
 }
 

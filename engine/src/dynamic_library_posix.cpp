@@ -4,9 +4,13 @@
 
 namespace zun {
 
-DynamicLibrary::~DynamicLibrary() { Unload(); }
+DynamicLibrary::~DynamicLibrary()
+{
+    Unload();
+}
 
-bool DynamicLibrary::Load(const std::string& name, std::string& error) {
+bool DynamicLibrary::Load(const std::string& name, std::string& error)
+{
     Unload();
     dlerror();  // forget any earlier failure so that the text below is this load's own
     // RTLD_NOW: a library whose own dependencies cannot be resolved fails here, not in the middle
@@ -21,13 +25,17 @@ bool DynamicLibrary::Load(const std::string& name, std::string& error) {
     return true;
 }
 
-void* DynamicLibrary::Resolve(const char* symbol) const {
-    if (handle_ == nullptr || symbol == nullptr) return nullptr;
+void* DynamicLibrary::Resolve(const char* symbol) const
+{
+    if (handle_ == nullptr || symbol == nullptr)
+        return nullptr;
     return dlsym(handle_, symbol);
 }
 
-void DynamicLibrary::Unload() {
-    if (handle_ == nullptr) return;
+void DynamicLibrary::Unload()
+{
+    if (handle_ == nullptr)
+        return;
     // Nothing useful can be done when the system refuses to unload; the handle is given up either way.
     dlclose(handle_);
     handle_ = nullptr;

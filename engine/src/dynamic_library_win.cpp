@@ -9,17 +9,22 @@ namespace zun {
 
 namespace {
 
-HMODULE AsModule(void* handle) { return static_cast<HMODULE>(handle); }
+HMODULE AsModule(void* handle)
+{
+    return static_cast<HMODULE>(handle);
+}
 
 // The system's text for an error code, without the line break Windows puts at its end.
-std::string SystemMessage(DWORD code) {
+std::string SystemMessage(DWORD code)
+{
     char* buffer = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
-    std::string text = length != 0 && buffer != nullptr ? std::string(buffer, length)
-                                                        : "error " + std::to_string(code);
-    if (buffer != nullptr) LocalFree(buffer);
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
+    std::string text =
+        length != 0 && buffer != nullptr ? std::string(buffer, length) : "error " + std::to_string(code);
+    if (buffer != nullptr)
+        LocalFree(buffer);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
         text.pop_back();
     }
@@ -28,9 +33,13 @@ std::string SystemMessage(DWORD code) {
 
 }  // namespace
 
-DynamicLibrary::~DynamicLibrary() { Unload(); }
+DynamicLibrary::~DynamicLibrary()
+{
+    Unload();
+}
 
-bool DynamicLibrary::Load(const std::string& name, std::string& error) {
+bool DynamicLibrary::Load(const std::string& name, std::string& error)
+{
     Unload();
     // A missing library must come back as an error code, not as a system dialog box. The mode is
     // the process's, but only the user-interface thread loads libraries, and it is restored at once.
@@ -47,14 +56,18 @@ bool DynamicLibrary::Load(const std::string& name, std::string& error) {
     return true;
 }
 
-void* DynamicLibrary::Resolve(const char* symbol) const {
-    if (handle_ == nullptr || symbol == nullptr) return nullptr;
+void* DynamicLibrary::Resolve(const char* symbol) const
+{
+    if (handle_ == nullptr || symbol == nullptr)
+        return nullptr;
     // GetProcAddress hands out every export as FARPROC; the caller casts to the real signature.
     return reinterpret_cast<void*>(GetProcAddress(AsModule(handle_), symbol));
 }
 
-void DynamicLibrary::Unload() {
-    if (handle_ == nullptr) return;
+void DynamicLibrary::Unload()
+{
+    if (handle_ == nullptr)
+        return;
     // Nothing useful can be done when the system refuses to unload; the handle is given up either way.
     FreeLibrary(AsModule(handle_));
     handle_ = nullptr;

@@ -6,11 +6,13 @@
 
 namespace zun::ftdi {
 
-bool BindFunctionTable(const DynamicLibrary& library, FunctionTable& table, std::string& missing) {
+bool BindFunctionTable(const DynamicLibrary& library, FunctionTable& table, std::string& missing)
+{
     FunctionTable bound;
     missing.clear();
     ForEachEntryPoint(bound, [&](const char* name, auto& entry) {
-        if (!missing.empty()) return;
+        if (!missing.empty())
+            return;
         void* address = library.Resolve(name);
         if (address == nullptr) {
             missing = name;

@@ -2,6 +2,9 @@
 
 namespace zun::ftdi {
 
-const char* DefaultLibraryName() { return "libftd2xx.so"; }
+const char* DefaultLibraryName()
+{
+    return "libftd2xx.so";
+}
 
 }  // namespace zun::ftdi

@@ -2,6 +2,9 @@
 
 namespace zun::ftdi {
 
-const char* DefaultLibraryName() { return "FTD2XX.DLL"; }
+const char* DefaultLibraryName()
+{
+    return "FTD2XX.DLL";
+}
 
 }  // namespace zun::ftdi

@@ -3,8 +3,8 @@
 #include "zun/engine/com_link.h"
 #include "zun/engine/device_table.h"
 #include "zun/engine/ftdi_driver.h"
-#include "zun/engine/progress_host.h"
 #include "zun/engine/programmer_link.h"
+#include "zun/engine/progress_host.h"
 #include "zun/engine/usb_link.h"
 
 #include <algorithm>
@@ -38,22 +38,27 @@ class PageSource {
 public:
     explicit PageSource(const std::vector<std::uint8_t>& image) : image_(image) {}
 
-    void Fill(std::uint8_t* page, std::size_t count, std::size_t address) const {
+    void Fill(std::uint8_t* page, std::size_t count, std::size_t address) const
+    {
         const std::size_t available = Available(count, address);
-        if (available > 0) std::copy_n(image_.data() + address, available, page);
+        if (available > 0)
+            std::copy_n(image_.data() + address, available, page);
         std::fill(page + available, page + count, std::uint8_t{0xFF});
     }
 
     // Compares every byte of the page, also after a difference.
-    bool Matches(const std::uint8_t* page, std::size_t count, std::size_t address) const {
+    bool Matches(const std::uint8_t* page, std::size_t count, std::size_t address) const
+    {
         const std::size_t available = Available(count, address);
         bool equal = available == 0 || std::equal(page, page + available, image_.data() + address);
-        for (std::size_t i = available; i < count; ++i) equal = (page[i] == 0xFF) && equal;
+        for (std::size_t i = available; i < count; ++i)
+            equal = (page[i] == 0xFF) && equal;
         return equal;
     }
 
 private:
-    std::size_t Available(std::size_t count, std::size_t address) const {
+    std::size_t Available(std::size_t count, std::size_t address) const
+    {
         return address >= image_.size() ? 0 : std::min(count, image_.size() - address);
     }
 
@@ -63,39 +68,55 @@ private:
 }  // namespace
 
 TMemProg::TMemProg(ProgressHost* progress)
-    : progress_(progress),
-      serialPortOpener_(&OpenSystemSerialPort),
-      driverLibraryName_(ftdi::DefaultLibraryName()) {}
+    : progress_(progress), serialPortOpener_(&OpenSystemSerialPort),
+      driverLibraryName_(ftdi::DefaultLibraryName())
+{}
 
-TMemProg::~TMemProg() { CloseLink(); }
+TMemProg::~TMemProg()
+{
+    CloseLink();
+}
 
-bool TMemProg::LinkOpen() const { return link_ != nullptr; }
+bool TMemProg::LinkOpen() const
+{
+    return link_ != nullptr;
+}
 
-void TMemProg::SetSerialPortOpener(SerialPortOpener opener) {
+void TMemProg::SetSerialPortOpener(SerialPortOpener opener)
+{
     serialPortOpener_ = opener ? std::move(opener) : SerialPortOpener(&OpenSystemSerialPort);
 }
 
-void TMemProg::SetDriverLibraryName(std::string name) { driverLibraryName_ = std::move(name); }
+void TMemProg::SetDriverLibraryName(std::string name)
+{
+    driverLibraryName_ = std::move(name);
+}
 
-void TMemProg::SetClock(const MillisecondClock* clock) {
+void TMemProg::SetClock(const MillisecondClock* clock)
+{
     pollTimer_.SetClock(clock);
     readBackTimer_.SetClock(clock);
 }
 
-std::uint8_t TMemProg::ProgramMemory() {
+std::uint8_t TMemProg::ProgramMemory()
+{
     return RunCycle([this] { return WriteAndVerify(); });
 }
 
-std::uint8_t TMemProg::ReadMemory(std::vector<std::uint8_t>& memory) {
+std::uint8_t TMemProg::ReadMemory(std::vector<std::uint8_t>& memory)
+{
     const std::uint8_t result = RunCycle([this, &memory] { return ReadAll(memory); });
     // Only a whole memory is a backup; a partial read must not be mistaken for one.
-    if (result != ResultOk) memory.clear();
+    if (result != ResultOk)
+        memory.clear();
     return result;
 }
 
-std::uint8_t TMemProg::RunCycle(const std::function<bool()>& memoryWork) {
+std::uint8_t TMemProg::RunCycle(const std::function<bool()>& memoryWork)
+{
     // A cycle already running holds the link: the port is busy for this one.
-    if (cycleRunning_) return ResultPortError;
+    if (cycleRunning_)
+        return ResultPortError;
     CycleGuard guard(cycleRunning_);
     std::uint8_t result = ResultPortError;
     try {
@@ -115,7 +136,8 @@ std::uint8_t TMemProg::RunCycle(const std::function<bool()>& memoryWork) {
     return result;
 }
 
-bool TMemProg::OpenLink() {
+bool TMemProg::OpenLink()
+{
     CloseLink();
     linkError_.clear();
     // The link kind is taken here, once: a port name changed during the cycle cannot split it.
@@ -135,8 +157,10 @@ bool TMemProg::OpenLink() {
     return true;
 }
 
-void TMemProg::CloseLink() noexcept {
-    if (!link_) return;
+void TMemProg::CloseLink() noexcept
+{
+    if (!link_)
+        return;
     // Dropping the link releases whatever it still holds (port, device, driver library), also when
     // closing it fails.
     std::unique_ptr<ProgrammerLink> link = std::move(link_);
@@ -146,7 +170,8 @@ void TMemProg::CloseLink() noexcept {
     }
 }
 
-bool TMemProg::RecoverBus() {
+bool TMemProg::RecoverBus()
+{
     ProgrammerLink& link = *link_;
     link.SetClockLine(1);
     link.SetDataLine(1);
@@ -155,10 +180,13 @@ bool TMemProg::RecoverBus() {
         link.SetClockLine(0);
         link.SetClockLine(1);
         data = link.ReadDataLine();
-        if (data == 1) break;
+        if (data == 1)
+            break;
     }
-    if (data != 1 || link.Failed()) return false;
-    if (link.ReadClockLine() == 0 || link.Failed()) return false;
+    if (data != 1 || link.Failed())
+        return false;
+    if (link.ReadClockLine() == 0 || link.Failed())
+        return false;
     // A start condition followed at once by a stop condition resets every EEPROM on the bus to
     // waiting for its device select.
     link.SetDataLine(0);
@@ -166,7 +194,8 @@ bool TMemProg::RecoverBus() {
     return true;
 }
 
-bool TMemProg::BeginRandomRead(std::uint8_t mode) {
+bool TMemProg::BeginRandomRead(std::uint8_t mode)
+{
     ProgrammerLink& link = *link_;
     // The dummy write sets the EEPROM's address counter to 0; the repeated start then turns the
     // same transaction into a read.
@@ -181,12 +210,15 @@ bool TMemProg::BeginRandomRead(std::uint8_t mode) {
     return true;
 }
 
-bool TMemProg::WriteAndVerify() {
-    if (deviceIndex_ >= kDeviceTable.size()) return false;
+bool TMemProg::WriteAndVerify()
+{
+    if (deviceIndex_ >= kDeviceTable.size())
+        return false;
     const DeviceRow& device = kDeviceTable[deviceIndex_];
     const std::uint32_t size = device.size;
     const std::uint32_t pageSize = device.pageSize;
-    if (size == 0 || pageSize == 0) return false;
+    if (size == 0 || pageSize == 0)
+        return false;
 
     SetProgress(0);
     SetProgressRange(static_cast<int>(2 * size));
@@ -200,21 +232,25 @@ bool TMemProg::WriteAndVerify() {
             link.BusStop();
             return false;
         }
-        if (!link.WriteBlock(page.data(), pageSize, true)) return false;
+        if (!link.WriteBlock(page.data(), pageSize, true))
+            return false;
         link.PollWriteCycle(address, device.mode);
         address += pageSize;
         SetProgress(static_cast<int>(address + 1));
         ProcessPendingMessages();
     }
 
-    if (!BeginRandomRead(device.mode)) return false;
+    if (!BeginRandomRead(device.mode))
+        return false;
     for (std::uint32_t address = 0; address < size;) {
         const bool final = address + pageSize >= size;
         bool ok = link.ReadBlock(page.data(), pageSize, final);
-        if (!source.Matches(page.data(), pageSize, address)) ok = false;
+        if (!source.Matches(page.data(), pageSize, address))
+            ok = false;
         if (!ok) {
             // A read that is still open ends with a byte that is not acknowledged and a stop.
-            if (!final) link.ReadFinalByte();
+            if (!final)
+                link.ReadFinalByte();
             return false;
         }
         address += pageSize;
@@ -224,15 +260,19 @@ bool TMemProg::WriteAndVerify() {
     return true;
 }
 
-bool TMemProg::ReadAll(std::vector<std::uint8_t>& memory) {
-    if (deviceIndex_ >= kDeviceTable.size()) return false;
+bool TMemProg::ReadAll(std::vector<std::uint8_t>& memory)
+{
+    if (deviceIndex_ >= kDeviceTable.size())
+        return false;
     const DeviceRow& device = kDeviceTable[deviceIndex_];
-    if (device.size == 0 || device.pageSize == 0) return false;
+    if (device.size == 0 || device.pageSize == 0)
+        return false;
 
     memory.assign(device.size, 0xFF);
     SetProgress(0);
     SetProgressRange(static_cast<int>(device.size));
-    if (!BeginRandomRead(device.mode)) return false;
+    if (!BeginRandomRead(device.mode))
+        return false;
     // One sequential read of the whole memory, taken a page at a time so that the host sees
     // progress and a batching link never queues more than a page; no stop between the pages.
     ProgrammerLink& link = *link_;
@@ -240,7 +280,8 @@ bool TMemProg::ReadAll(std::vector<std::uint8_t>& memory) {
         const std::uint32_t count = std::min<std::uint32_t>(device.pageSize, device.size - address);
         const bool final = address + count >= device.size;
         if (!link.ReadBlock(memory.data() + address, count, final)) {
-            if (!final) link.ReadFinalByte();
+            if (!final)
+                link.ReadFinalByte();
             return false;
         }
         address += count;
@@ -250,16 +291,22 @@ bool TMemProg::ReadAll(std::vector<std::uint8_t>& memory) {
     return true;
 }
 
-void TMemProg::SetProgressRange(int maximum) {
-    if (progress_ != nullptr) progress_->SetProgressRange(maximum);
+void TMemProg::SetProgressRange(int maximum)
+{
+    if (progress_ != nullptr)
+        progress_->SetProgressRange(maximum);
 }
 
-void TMemProg::SetProgress(int position) {
-    if (progress_ != nullptr) progress_->SetProgressPosition(position);
+void TMemProg::SetProgress(int position)
+{
+    if (progress_ != nullptr)
+        progress_->SetProgressPosition(position);
 }
 
-void TMemProg::ProcessPendingMessages() {
-    if (progress_ != nullptr) progress_->ProcessPendingMessages();
+void TMemProg::ProcessPendingMessages()
+{
+    if (progress_ != nullptr)
+        progress_->ProcessPendingMessages();
 }
 
 }  // namespace zun

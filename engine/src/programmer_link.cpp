@@ -9,11 +9,12 @@ namespace zun {
 
 namespace {
 
-constexpr std::uint8_t kReleased = 1;   // acknowledge clock with the data line left to the EEPROM
+constexpr std::uint8_t kReleased = 1;  // acknowledge clock with the data line left to the EEPROM
 constexpr std::uint8_t kAcknowledge = 0;
 
 // Sends one byte with the data line released for its acknowledge; true when it was acknowledged.
-bool sendAcknowledged(ProgrammerLink& link, std::uint8_t value) {
+bool sendAcknowledged(ProgrammerLink& link, std::uint8_t value)
+{
     std::uint8_t ack = kReleased;
     link.TransferByte(value, ack);
     return ack == kAcknowledge && !link.Failed();
@@ -24,9 +25,12 @@ bool sendAcknowledged(ProgrammerLink& link, std::uint8_t value) {
 // The transaction forms below go byte by byte and stop at the first unacknowledged byte, so a
 // refused address costs no more line calls than it must.
 
-bool ProgrammerLink::SelectForWrite(std::uint32_t address, std::uint8_t mode) {
-    if (!isKnownMode(mode) || Failed() || !BusStart()) return false;
-    if (!sendAcknowledged(*this, controlByteForWrite(address, mode))) return false;
+bool ProgrammerLink::SelectForWrite(std::uint32_t address, std::uint8_t mode)
+{
+    if (!isKnownMode(mode) || Failed() || !BusStart())
+        return false;
+    if (!sendAcknowledged(*this, controlByteForWrite(address, mode)))
+        return false;
     if (mode == 2 && !sendAcknowledged(*this, static_cast<std::uint8_t>((address >> 8) & 0xFFu))) {
         return false;
     }
@@ -36,12 +40,15 @@ bool ProgrammerLink::SelectForWrite(std::uint32_t address, std::uint8_t mode) {
     return true;
 }
 
-bool ProgrammerLink::SelectForRead(std::uint32_t address, std::uint8_t mode) {
-    if (!isKnownMode(mode) || Failed() || !BusStart()) return false;
+bool ProgrammerLink::SelectForRead(std::uint32_t address, std::uint8_t mode)
+{
+    if (!isKnownMode(mode) || Failed() || !BusStart())
+        return false;
     return sendAcknowledged(*this, controlByteForRead(address, mode));
 }
 
-bool ProgrammerLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool final) {
+bool ProgrammerLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool final)
+{
     for (std::size_t i = 0; i < count; ++i) {
         if (!sendAcknowledged(*this, bytes[i])) {
             // The EEPROM refused the byte: end the transaction so that it neither latches the
@@ -50,11 +57,13 @@ bool ProgrammerLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bo
             return false;
         }
     }
-    if (final) BusStop();
+    if (final)
+        BusStop();
     return !Failed();
 }
 
-bool ProgrammerLink::ReadBlock(std::uint8_t* buffer, std::size_t count, bool final) {
+bool ProgrammerLink::ReadBlock(std::uint8_t* buffer, std::size_t count, bool final)
+{
     std::size_t delivered = 0;
     for (; delivered < count && IsOpen() && !Failed(); ++delivered) {
         // 0xFF keeps the data line released so the EEPROM can drive it; the last byte of a final
@@ -70,11 +79,13 @@ bool ProgrammerLink::ReadBlock(std::uint8_t* buffer, std::size_t count, bool fin
         const std::size_t kept = delivered == 0 ? 0 : delivered - 1;
         std::fill(buffer + kept, buffer + count, std::uint8_t{0xFF});
     }
-    if (final) BusStop();
+    if (final)
+        BusStop();
     return ok;
 }
 
-void ProgrammerLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode) {
+void ProgrammerLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode)
+{
     const std::uint8_t control = controlByteForPolling(address, mode);
     pollTimer_.Start(kPollWindowMs);
     std::uint8_t ack = kReleased;
@@ -88,7 +99,8 @@ void ProgrammerLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode) {
     } while (ack != kAcknowledge && !Failed() && !pollTimer_.Expired());
 }
 
-void ProgrammerLink::ReadFinalByte() {
+void ProgrammerLink::ReadFinalByte()
+{
     std::uint8_t value = 0xFF;
     std::uint8_t ack = kReleased;
     TransferByte(value, ack);

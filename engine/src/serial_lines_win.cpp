@@ -16,21 +16,25 @@ namespace zun {
 
 namespace {
 
-std::string systemReason(DWORD error) {
+std::string systemReason(DWORD error)
+{
     char* text = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
     std::string reason;
     if (length != 0 && text != nullptr) {
         reason.assign(text, length);
-        while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' ||
-                                   reason.back() == ' ' || reason.back() == '.')) {
+        while (!reason.empty()
+               && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '
+                   || reason.back() == '.')) {
             reason.pop_back();
         }
     }
-    if (text != nullptr) LocalFree(text);
-    if (reason.empty()) reason = "system error " + std::to_string(error);
+    if (text != nullptr)
+        LocalFree(text);
+    if (reason.empty())
+        reason = "system error " + std::to_string(error);
     return reason;
 }
 
@@ -38,12 +42,12 @@ std::string systemReason(DWORD error) {
 class PortHandle {
 public:
     explicit PortHandle(HANDLE handle) : handle_(handle) {}
-    ~PortHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    ~PortHandle()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
     }
-    PortHandle(PortHandle&& other) noexcept : handle_(other.handle_) {
-        other.handle_ = INVALID_HANDLE_VALUE;
-    }
+    PortHandle(PortHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = INVALID_HANDLE_VALUE; }
     PortHandle(const PortHandle&) = delete;
     PortHandle& operator=(const PortHandle&) = delete;
     PortHandle& operator=(PortHandle&&) = delete;
@@ -65,7 +69,8 @@ public:
 private:
     bool Escape(DWORD function) { return EscapeCommFunction(port_.get(), function) != FALSE; }
 
-    bool ReadStatus(DWORD bit, bool& ok) {
+    bool ReadStatus(DWORD bit, bool& ok)
+    {
         DWORD status = 0;
         ok = GetCommModemStatus(port_.get(), &status) != FALSE;
         return ok && (status & bit) != 0;
@@ -78,7 +83,8 @@ private:
 // control disabled so that the lines follow the escape calls alone, no DSR sensitivity, no XON/XOFF,
 // no error-character replacement, no null stripping, no abort on error. The results of these calls
 // are not looked at: a driver that refuses part of them still has working modem lines.
-void configure(HANDLE port) {
+void configure(HANDLE port)
+{
     DCB settings{};
     settings.DCBlength = sizeof(settings);
     GetCommState(port, &settings);
@@ -108,22 +114,25 @@ void configure(HANDLE port) {
 
 }  // namespace
 
-std::unique_ptr<SerialLines> OpenSystemSerialPort(const std::string& portName, std::string& error) {
+std::unique_ptr<SerialLines> OpenSystemSerialPort(const std::string& portName, std::string& error)
+{
     const std::string device = SerialDeviceForPortName(portName);
     // No sharing: a port that another program holds does not open.
-    PortHandle port(CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                OPEN_EXISTING, 0, nullptr));
+    PortHandle port(
+        CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     if (port.get() == INVALID_HANDLE_VALUE) {
         const DWORD reason = GetLastError();
         error = device + ": " + systemReason(reason);
-        if (reason == ERROR_ACCESS_DENIED) error += "; the port may be in use by another program";
+        if (reason == ERROR_ACCESS_DENIED)
+            error += "; the port may be in use by another program";
         return nullptr;
     }
     configure(port.get());
     return std::make_unique<WindowsSerialLines>(std::move(port));
 }
 
-std::string SerialDeviceForPortName(const std::string& portName) {
+std::string SerialDeviceForPortName(const std::string& portName)
+{
     // Windows opens "COM1" ... "COM9" and "COM1:" by these names directly.
     return portName;
 }

@@ -5,16 +5,19 @@
 namespace zun {
 
 TTiming::TTiming(const MillisecondClock* clock)
-    : clock_(clock != nullptr ? clock : &MonotonicClock::Instance()) {
+    : clock_(clock != nullptr ? clock : &MonotonicClock::Instance())
+{
     Start(0);
 }
 
-void TTiming::Start(std::uint32_t interval) {
+void TTiming::Start(std::uint32_t interval)
+{
     interval_ = interval;
     startStamp_ = NowMilliseconds();
 }
 
-bool TTiming::Expired() const {
+bool TTiming::Expired() const
+{
     const std::uint32_t now = NowMilliseconds();
     // The larger minus the smaller: a count that wrapped since the start gives a difference near
     // 2^32, which ends the interval rather than stretching it for 49 days.
@@ -22,12 +25,16 @@ bool TTiming::Expired() const {
     return difference > interval_;
 }
 
-void TTiming::SetClock(const MillisecondClock* clock) {
+void TTiming::SetClock(const MillisecondClock* clock)
+{
     clock_ = clock != nullptr ? clock : &MonotonicClock::Instance();
     // A stamp of the old clock means nothing on the new one.
     startStamp_ = NowMilliseconds();
 }
 
-std::uint32_t TTiming::NowMilliseconds() const { return clock_->NowMilliseconds(); }
+std::uint32_t TTiming::NowMilliseconds() const
+{
+    return clock_->NowMilliseconds();
+}
 
 }  // namespace zun

@@ -33,25 +33,30 @@ constexpr double kClockRateFactor = 2.0;
 }  // namespace
 
 UsbLink::UsbLink(std::string libraryName, TTiming& pollTimer, TTiming& readBackTimer)
-    : ProgrammerLink(pollTimer), libraryName_(std::move(libraryName)), readBackTimer_(readBackTimer) {}
+    : ProgrammerLink(pollTimer), libraryName_(std::move(libraryName)), readBackTimer_(readBackTimer)
+{}
 
 // The device is closed and the library released if the owner drops the link while it is open.
-UsbLink::~UsbLink() {
+UsbLink::~UsbLink()
+{
     Close();
     ReleaseDriver();
 }
 
-std::uint16_t UsbLink::ClockDivisor(double f) {
+std::uint16_t UsbLink::ClockDivisor(double f)
+{
     constexpr double kLargestDivisor = 65520.0;  // the largest multiple of 24 in 16 bits
     const double steps = std::nearbyint(f * 48.0 / 24.0);  // the default rounding: half to even
     const double divisor = steps * 24.0;
-    if (!(divisor > 0.0)) return 24;  // 0, negative factors and NaN
+    if (!(divisor > 0.0))
+        return 24;  // 0, negative factors and NaN
     return static_cast<std::uint16_t>(std::min(divisor, kLargestDivisor));
 }
 
 // ---- Driver library -------------------------------------------------------------------------
 
-bool UsbLink::BindDriver() {
+bool UsbLink::BindDriver()
+{
     std::string reason;
     if (!library_.Load(libraryName_, reason)) {
         driver_ = ftdi::FunctionTable{};
@@ -69,15 +74,18 @@ bool UsbLink::BindDriver() {
     return true;
 }
 
-void UsbLink::ReleaseDriver() {
+void UsbLink::ReleaseDriver()
+{
     driver_ = ftdi::FunctionTable{};
     library_.Unload();
 }
 
 // ---- Link ----------------------------------------------------------------------------------
 
-bool UsbLink::Open() {
-    if (IsOpen()) return true;
+bool UsbLink::Open()
+{
+    if (IsOpen())
+        return true;
     batch_.Reset();
     openError_.clear();
     ClearFailure();
@@ -88,12 +96,11 @@ bool UsbLink::Open() {
     }
     std::string description = kDeviceDescription;  // the driver takes a non-const pointer
     ftdi::Handle device = nullptr;
-    const ftdi::Status status =
-        driver_.FT_OpenEx(description.data(), ftdi::kOpenByDescription, &device);
+    const ftdi::Status status = driver_.FT_OpenEx(description.data(), ftdi::kOpenByDescription, &device);
     if (status != ftdi::kOk || device == nullptr) {
         handle_ = nullptr;
-        openError_ = std::string("no USB device \"") + kDeviceDescription + "\" (driver status " +
-                     std::to_string(status) + ")";
+        openError_ = std::string("no USB device \"") + kDeviceDescription + "\" (driver status "
+            + std::to_string(status) + ")";
         ReleaseDriver();
         return false;
     }
@@ -115,8 +122,10 @@ bool UsbLink::Open() {
     return true;
 }
 
-void UsbLink::Close() {
-    if (!IsOpen()) return;
+void UsbLink::Close()
+{
+    if (!IsOpen())
+        return;
     // Errors are not checked: the device is given up and the library released whatever they say.
     driver_.FT_SetBitMode(handle_, kCloseMask, ftdi::kBitModeReset);
     driver_.FT_Close(handle_);
@@ -126,40 +135,50 @@ void UsbLink::Close() {
 
 // ---- The exchange -----------------------------------------------------------------------------
 
-bool UsbLink::Flush() {
+bool UsbLink::Flush()
+{
     if (!IsOpen()) {
         batch_.Drop();
         return false;
     }
     const PinStateBatch::Outcome outcome = batch_.Exchange(driver_, handle_, readBackTimer_);
-    if (outcome.driverFailed) MarkFailed();
+    if (outcome.driverFailed)
+        MarkFailed();
     // After a failed driver call no batch is judged on its samples: the device's state is unknown.
     return outcome.complete && !Failed();
 }
 
 // ---- Line operations: one exchange each ------------------------------------------------------
 
-void UsbLink::SetClockLine(int level) {
-    if (!IsOpen()) return;
+void UsbLink::SetClockLine(int level)
+{
+    if (!IsOpen())
+        return;
     batch_.QueuePinState(level, kUnchanged, kUnchanged);
     Flush();
 }
 
-void UsbLink::SetDataLine(int level) {
-    if (!IsOpen()) return;
+void UsbLink::SetDataLine(int level)
+{
+    if (!IsOpen())
+        return;
     batch_.QueuePinState(kUnchanged, level, kUnchanged);
     Flush();
 }
 
-int UsbLink::ReadDataLine() {
-    if (!IsOpen()) return 1;
+int UsbLink::ReadDataLine()
+{
+    if (!IsOpen())
+        return 1;
     batch_.QueuePinState(kUnchanged, kUnchanged, kUnchanged);
     Flush();  // a failed exchange reads the last sample that came, 0xFF when none did
     return batch_.LastDataLine();
 }
 
-int UsbLink::ReadClockLine() {
-    if (!IsOpen()) return 1;
+int UsbLink::ReadClockLine()
+{
+    if (!IsOpen())
+        return 1;
     batch_.QueuePinState(kUnchanged, kUnchanged, kUnchanged);
     Flush();
     return batch_.LastClockLine();
@@ -167,23 +186,28 @@ int UsbLink::ReadClockLine() {
 
 // ---- Bus operations -----------------------------------------------------------------------------
 
-bool UsbLink::BusStart() {
+bool UsbLink::BusStart()
+{
     batch_.QueueStart();
-    if (Flush() && batch_.CheckStartSamples(kConditionStates)) return true;
+    if (Flush() && batch_.CheckStartSamples(kConditionStates))
+        return true;
     BusStop();
     return false;
 }
 
-void UsbLink::BusStop() {
+void UsbLink::BusStop()
+{
     batch_.QueueStop();
     Flush();
 }
 
-void UsbLink::TransferByte(std::uint8_t& byte, std::uint8_t& ack) {
+void UsbLink::TransferByte(std::uint8_t& byte, std::uint8_t& ack)
+{
     batch_.QueueByte(byte, ack);
     byte = 0xFF;
     ack = 1;
-    if (Flush()) batch_.DecodeByte(kByteStates, byte, ack);
+    if (Flush())
+        batch_.DecodeByte(kByteStates, byte, ack);
 }
 
 // ---- Transactions: one batch each, judged afterwards ------------------------------------------
@@ -194,18 +218,23 @@ namespace {
 constexpr std::size_t kLargestBlock = (PinStateBatch::kBufferSize - kConditionStates) / kByteStates;
 
 // Distance of byte j of a block of 'count' bytes, with or without a stop condition after it.
-std::uint32_t BlockByteDistance(std::size_t count, std::size_t j, bool final) {
+std::uint32_t BlockByteDistance(std::size_t count, std::size_t j, bool final)
+{
     return static_cast<std::uint32_t>(kByteStates * (count - j) + (final ? kConditionStates : 0));
 }
 
 }  // namespace
 
-bool UsbLink::SelectForWrite(std::uint32_t address, std::uint8_t mode) {
-    if (!isKnownMode(mode)) return false;
+bool UsbLink::SelectForWrite(std::uint32_t address, std::uint8_t mode)
+{
+    if (!isKnownMode(mode))
+        return false;
     batch_.QueueStart();
     batch_.QueueByte(controlByteForWrite(address, mode), 1);
-    if (mode == 2) batch_.QueueByte(static_cast<std::uint8_t>((address >> 8) & 0xFF), 1);
-    if (mode != 0) batch_.QueueByte(static_cast<std::uint8_t>(address & 0xFF), 1);
+    if (mode == 2)
+        batch_.QueueByte(static_cast<std::uint8_t>((address >> 8) & 0xFF), 1);
+    if (mode != 0)
+        batch_.QueueByte(static_cast<std::uint8_t>(address & 0xFF), 1);
     const std::uint32_t bytes = 1u + mode;  // control byte, then 0, 1 or 2 word-address bytes
     if (!Flush() || !batch_.CheckStartSamples(kByteStates * bytes + kConditionStates)) {
         return false;
@@ -213,30 +242,37 @@ bool UsbLink::SelectForWrite(std::uint32_t address, std::uint8_t mode) {
     for (std::uint32_t k = bytes; k >= 1; --k) {
         std::uint8_t byte = 0;
         std::uint8_t ack = 1;
-        if (!batch_.DecodeByte(kByteStates * k, byte, ack) || ack != 0) return false;
+        if (!batch_.DecodeByte(kByteStates * k, byte, ack) || ack != 0)
+            return false;
     }
     return true;
 }
 
-bool UsbLink::SelectForRead(std::uint32_t address, std::uint8_t mode) {
-    if (!isKnownMode(mode)) return false;
+bool UsbLink::SelectForRead(std::uint32_t address, std::uint8_t mode)
+{
+    if (!isKnownMode(mode))
+        return false;
     batch_.QueueStart();
     batch_.QueueByte(controlByteForRead(address, mode), 1);
-    if (!Flush() || !batch_.CheckStartSamples(kByteStates + kConditionStates)) return false;
+    if (!Flush() || !batch_.CheckStartSamples(kByteStates + kConditionStates))
+        return false;
     std::uint8_t byte = 0;
     std::uint8_t ack = 1;
     return batch_.DecodeByte(kByteStates, byte, ack) && ack == 0;
 }
 
-bool UsbLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool final) {
+bool UsbLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool final)
+{
     if (count > kLargestBlock || (bytes == nullptr && count > 0)) {
         // Nothing of the block goes out, not even a final stop: end the transaction here, as on
         // any refusal, so that the EEPROM does not wait for the rest.
         BusStop();
         return false;
     }
-    for (std::size_t j = 0; j < count; ++j) batch_.QueueByte(bytes[j], 1);
-    if (final) batch_.QueueStop();
+    for (std::size_t j = 0; j < count; ++j)
+        batch_.QueueByte(bytes[j], 1);
+    if (final)
+        batch_.QueueStop();
     bool ok = Flush();
     for (std::size_t j = 0; ok && j < count; ++j) {
         std::uint8_t byte = 0;
@@ -244,19 +280,24 @@ bool UsbLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool fina
         ok = batch_.DecodeByte(BlockByteDistance(count, j, final), byte, ack) && ack == 0;
     }
     // With final the batch has already ended the transaction.
-    if (!ok && !final) BusStop();
+    if (!ok && !final)
+        BusStop();
     return ok;
 }
 
-bool UsbLink::ReadBlock(std::uint8_t* buffer, std::size_t count, bool final) {
+bool UsbLink::ReadBlock(std::uint8_t* buffer, std::size_t count, bool final)
+{
     if (count > kLargestBlock || (buffer == nullptr && count > 0)) {
-        if (buffer != nullptr) std::fill(buffer, buffer + count, std::uint8_t{0xFF});
+        if (buffer != nullptr)
+            std::fill(buffer, buffer + count, std::uint8_t{0xFF});
         BusStop();
         return false;
     }
     // The host acknowledges every byte but the very last one of a final block.
-    for (std::size_t j = 0; j < count; ++j) batch_.QueueByte(0xFF, final && j + 1 == count ? 1 : 0);
-    if (final) batch_.QueueStop();
+    for (std::size_t j = 0; j < count; ++j)
+        batch_.QueueByte(0xFF, final && j + 1 == count ? 1 : 0);
+    if (final)
+        batch_.QueueStop();
     bool ok = Flush();
     std::size_t delivered = 0;
     for (; ok && delivered < count; ++delivered) {
@@ -264,12 +305,15 @@ bool UsbLink::ReadBlock(std::uint8_t* buffer, std::size_t count, bool final) {
         ok = batch_.DecodeByte(BlockByteDistance(count, delivered, final), buffer[delivered], ack);
     }
     // Positions the box did not deliver read as a released data line.
-    if (count > 0) std::fill(buffer + delivered, buffer + count, std::uint8_t{0xFF});
-    if (!ok && !final) BusStop();
+    if (count > 0)
+        std::fill(buffer + delivered, buffer + count, std::uint8_t{0xFF});
+    if (!ok && !final)
+        BusStop();
     return ok;
 }
 
-void UsbLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode) {
+void UsbLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode)
+{
     // One attempt: START, control byte, STOP (45 states); the start block lies 45 samples before
     // the end and the control byte 41.
     constexpr std::uint32_t kAttemptStates = kConditionStates + kByteStates + kConditionStates;

@@ -144,8 +144,7 @@ bool IniDocument::HasSection(const QByteArray& section) const
     return FindSection(section) >= 0;
 }
 
-std::optional<QByteArray> IniDocument::Value(const QByteArray& section,
-                                             const QByteArray& key) const
+std::optional<QByteArray> IniDocument::Value(const QByteArray& section, const QByteArray& key) const
 {
     const int header = FindSection(section);
     if (header < 0) {

@@ -38,10 +38,8 @@ bool ReplaceAtomically(const QString& path, const QByteArray& bytes)
 }  // namespace
 
 IniWriteError::IniWriteError(const QString& path)
-    : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString())
-    , path_(path)
-{
-}
+    : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString()), path_(path)
+{}
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 

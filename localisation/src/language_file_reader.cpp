@@ -17,11 +17,10 @@ int CodePageFor(const IniDocument& document, int charset)
 }  // namespace
 
 LanguageFileReader::LanguageFileReader(const QString& path)
-    : document_(IniFile(ResolvePathIgnoringCase(path)).Load())
-    , FCharset(CharsetFromName(document_.ReadString("Font", "CharSet", "DEFAULT_CHARSET")))
-    , decoder_(CodePageFor(document_, FCharset))
-{
-}
+    : document_(IniFile(ResolvePathIgnoringCase(path)).Load()),
+      FCharset(CharsetFromName(document_.ReadString("Font", "CharSet", "DEFAULT_CHARSET"))),
+      decoder_(CodePageFor(document_, FCharset))
+{}
 
 QString LanguageFileReader::ReadString(const char* section, const char* key,
                                        const QString& defaultValue) const

@@ -20,8 +20,7 @@ QString ResolvePathIgnoringCase(const QString& path)
     const QString resolvedParent = ResolvePathIgnoringCase(parent);
     const QStringList entries =
         QDir(resolvedParent)
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDir::Name);
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0) {
             return QDir(resolvedParent).filePath(entry);

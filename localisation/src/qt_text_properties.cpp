@@ -20,7 +20,13 @@ namespace zun::qt_text {
 
 namespace {
 
-enum class Role { Caption, Hint, Text, Filter, Title };
+enum class Role {
+    Caption,
+    Hint,
+    Text,
+    Filter,
+    Title
+};
 
 struct RoleName {
     const char* name;
@@ -104,8 +110,8 @@ std::optional<TextSetter> CaptionSetter(QObject& object)
         const auto convert = [label](const QString& t) {
             return IsMarkupLabel(label) ? MarkupText(t) : PlainText(t);
         };
-        return SetWhenChanged(convert, [label] { return label->text(); },
-                              [label](const QString& t) { label->setText(t); });
+        return SetWhenChanged(
+            convert, [label] { return label->text(); }, [label](const QString& t) { label->setText(t); });
     }
     if (auto* box = qobject_cast<QGroupBox*>(&object)) {
         return SetPlainWhenChanged([box] { return box->title(); },
@@ -150,8 +156,8 @@ std::optional<TextSetter> TextRoleSetter(QObject& object)
     }
     auto* label = qobject_cast<QLabel*>(&object);
     if (IsMarkupLabel(label)) {
-        return SetWhenChanged(MarkupText, [label] { return label->text(); },
-                              [label](const QString& t) { label->setText(t); });
+        return SetWhenChanged(
+            MarkupText, [label] { return label->text(); }, [label](const QString& t) { label->setText(t); });
     }
     if (auto* plain = qobject_cast<QPlainTextEdit*>(&object)) {
         return SetPlainWhenChanged([plain] { return plain->toPlainText(); },
@@ -171,8 +177,9 @@ std::optional<TextSetter> DialogSetter(QObject& object, Role role)
         return std::nullopt;
     }
     if (role == Role::Filter) {
-        return SetWhenChanged(NameFiltersFromWindowsFilter, [dialog] { return dialog->nameFilters(); },
-                              [dialog](const QStringList& f) { dialog->setNameFilters(f); });
+        return SetWhenChanged(
+            NameFiltersFromWindowsFilter, [dialog] { return dialog->nameFilters(); },
+            [dialog](const QStringList& f) { dialog->setNameFilters(f); });
     }
     return SetPlainWhenChanged([dialog] { return dialog->windowTitle(); },
                                [dialog](const QString& t) { dialog->setWindowTitle(t); });
@@ -264,8 +271,7 @@ QStringList NameFiltersFromWindowsFilter(const QString& filter)
             description = description.left(description.lastIndexOf(QLatin1Char('('))).trimmed();
         }
         const QString maskList = masks.join(QLatin1Char(' '));
-        filters.append(description.isEmpty() ? maskList
-                                             : description + QLatin1String(" (") + maskList + ')');
+        filters.append(description.isEmpty() ? maskList : description + QLatin1String(" (") + maskList + ')');
     }
     return filters;
 }

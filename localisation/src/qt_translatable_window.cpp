@@ -20,8 +20,7 @@ public:
 
     QtTranslatableComponent(QObject& object, CharsetRecorder record)
         : object_(object), record_(std::move(record))
-    {
-    }
+    {}
 
     bool HasProperty(const QString& name) const override
     {

@@ -72,9 +72,8 @@ void TELanguage::ListLanguages(QStringList& list) const
 {
     // The platform's enumeration order means nothing to the user; the dialog lists by name.
     const QDir folder(ResolvePathIgnoringCase(LanguageFolder()));
-    const QStringList files =
-        folder.entryList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System,
-                         QDir::Name | QDir::IgnoreCase);
+    const QStringList files = folder.entryList(
+        {QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QString& file : files) {
         list.append(file.left(file.size() - 4));
     }

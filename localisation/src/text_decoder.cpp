@@ -26,10 +26,9 @@ QByteArray IconvNameOfCodePage(int codePage)
 }
 
 TextDecoder::TextDecoder(int codePage)
-    : codePage_(codePage)
-    , conversion_(codepage::Conversion::Open("UTF-8", IconvNameOfCodePage(codePage).toStdString()))
-{
-}
+    : codePage_(codePage),
+      conversion_(codepage::Conversion::Open("UTF-8", IconvNameOfCodePage(codePage).toStdString()))
+{}
 
 bool TextDecoder::Usable() const
 {

@@ -50,27 +50,31 @@ TEST(ArchiveCommands, PackListAndUnpackRoundTrip)
     for (std::string line; std::getline(listed, line);)
         lines.insert(line);
     const std::string pdfBlock = ZlibCompress(SampleContent(3000));
-    EXPECT_EQ(lines, (std::set<std::string>{"\ta.eep\t3\t11",
-                                            "sub\\\tżółw.pdf\t3000\t" + std::to_string(pdfBlock.size())}));
+    EXPECT_EQ(lines,
+              (std::set<std::string>{"\ta.eep\t3\t11",
+                                     "sub\\\tżółw.pdf\t3000\t" + std::to_string(pdfBlock.size())}));
 
     const CommandRun unpack = Call(cli::RunUnpackCommand, {folder / "p.eez", folder / "out"});
     ASSERT_EQ(unpack.status, 0) << unpack.err;
     EXPECT_EQ(ReadFile(folder / "out/a.eep"), "abc");
     EXPECT_EQ(ReadFile(folder / "out/sub/żółw.pdf"), SampleContent(3000));
-    EXPECT_NE(unpack.out.find("zunprog: unpacked 2 files into " + folder.Path() + "/out\n"), std::string::npos);
+    EXPECT_NE(unpack.out.find("zunprog: unpacked 2 files into " + folder.Path() + "/out\n"),
+              std::string::npos);
 }
 
 TEST(ArchiveCommands, StoredNamesAreShownWithTheirControlCharactersEscaped)
 {
     TempFolder folder;
     // A name that would clear the screen and one that would fake a line of output of its own.
-    WriteFile(folder / "p.eez", PackageBytes({GoodRecord("", "a\x1b[2Jb.eep", "a"),
-                                              GoodRecord("d\r\\", "x\nzunprog: y.eep", "b")}));
+    WriteFile(
+        folder / "p.eez",
+        PackageBytes({GoodRecord("", "a\x1b[2Jb.eep", "a"), GoodRecord("d\r\\", "x\nzunprog: y.eep", "b")}));
 
     const CommandRun list = Call(cli::RunListCommand, {folder / "p.eez"});
     ASSERT_EQ(list.status, 0) << list.err;
-    EXPECT_EQ(list.out, "\ta\\x1B[2Jb.eep\t1\t9\n"
-                        "d\\x0D\\\tx\\x0Azunprog: y.eep\t1\t9\n");
+    EXPECT_EQ(list.out,
+              "\ta\\x1B[2Jb.eep\t1\t9\n"
+              "d\\x0D\\\tx\\x0Azunprog: y.eep\t1\t9\n");
 
     const CommandRun unpack = Call(cli::RunUnpackCommand, {folder / "p.eez", folder / "out"});
     ASSERT_EQ(unpack.status, 0) << unpack.err;
@@ -112,7 +116,10 @@ struct FailureCase {
     int status;
     std::string errText;
 };
-void PrintTo(const FailureCase& value, std::ostream* out) { *out << value.label; }
+void PrintTo(const FailureCase& value, std::ostream* out)
+{
+    *out << value.label;
+}
 
 class ArchiveCommandFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -136,34 +143,45 @@ TEST_P(ArchiveCommandFailure, PrintsTheReasonAndFails)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArchiveCommandFailure,
     ::testing::Values(
-        FailureCase{"PackWithoutFolder", cli::RunPackCommand, [](const TempFolder&) { return std::vector<std::string>{}; },
-                    cli::kExitUsage, "missing argument"},
+        FailureCase{"PackWithoutFolder", cli::RunPackCommand,
+                    [](const TempFolder&) { return std::vector<std::string>{}; }, cli::kExitUsage,
+                    "missing argument"},
         FailureCase{"PackUnknownOption", cli::RunPackCommand,
-                    [](const TempFolder& f) { return std::vector<std::string>{f.Path(), "--fast"}; }, cli::kExitUsage,
-                    "unknown option --fast"},
+                    [](const TempFolder& f) {
+                        return std::vector<std::string>{f.Path(), "--fast"};
+                    },
+                    cli::kExitUsage, "unknown option --fast"},
         FailureCase{"PackMissingFolder", cli::RunPackCommand,
-                    [](const TempFolder& f) { return std::vector<std::string>{f / "none"}; }, cli::kExitNoInput,
-                    "does not exist"},
+                    [](const TempFolder& f) { return std::vector<std::string>{f / "none"}; },
+                    cli::kExitNoInput, "does not exist"},
         FailureCase{"PackNothingToName", cli::RunPackCommand,
-                    [](const TempFolder& f) { return std::vector<std::string>{f / "docs"}; }, cli::kExitNoInput,
-                    "W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!"},
+                    [](const TempFolder& f) { return std::vector<std::string>{f / "docs"}; },
+                    cli::kExitNoInput, "W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!"},
         FailureCase{"PackIntoMissingFolder", cli::RunPackCommand,
-                    [](const TempFolder& f) { return std::vector<std::string>{f / "images", f / "no/p.eez"}; },
+                    [](const TempFolder& f) {
+                        return std::vector<std::string>{f / "images", f / "no/p.eez"};
+                    },
                     cli::kExitCannotCreate, "Cannot create file"},
         FailureCase{"UnpackMissingPackage", cli::RunUnpackCommand,
-                    [](const TempFolder& f) { return std::vector<std::string>{f / "none.eez"}; }, cli::kExitNoInput,
-                    "Cannot open file"},
+                    [](const TempFolder& f) { return std::vector<std::string>{f / "none.eez"}; },
+                    cli::kExitNoInput, "Cannot open file"},
         FailureCase{"UnpackDamagedPackage", cli::RunUnpackCommand,
-                    [](const TempFolder& f) { return std::vector<std::string>{f / "damaged.eez", f / "out"}; },
+                    [](const TempFolder& f) {
+                        return std::vector<std::string>{f / "damaged.eez", f / "out"};
+                    },
                     cli::kExitDataError, "zlib returned: data error"},
         FailureCase{"UnpackRecursiveIsNoOption", cli::RunUnpackCommand,
-                    [](const TempFolder& f) { return std::vector<std::string>{f / "damaged.eez", "--recursive"}; },
+                    [](const TempFolder& f) {
+                        return std::vector<std::string>{f / "damaged.eez", "--recursive"};
+                    },
                     cli::kExitUsage, "unknown option --recursive"},
         FailureCase{"ListCutPackage", cli::RunListCommand,
-                    [](const TempFolder& f) { return std::vector<std::string>{f / "cut.eez"}; }, cli::kExitDataError,
-                    "Stream read error"},
+                    [](const TempFolder& f) { return std::vector<std::string>{f / "cut.eez"}; },
+                    cli::kExitDataError, "Stream read error"},
         FailureCase{"ListTwoPackages", cli::RunListCommand,
-                    [](const TempFolder& f) { return std::vector<std::string>{f / "cut.eez", f / "damaged.eez"}; },
+                    [](const TempFolder& f) {
+                        return std::vector<std::string>{f / "cut.eez", f / "damaged.eez"};
+                    },
                     cli::kExitUsage, "unexpected argument"}),
     LabelOf());
 

@@ -18,9 +18,11 @@ namespace {
 
 class ZunprogProgrammerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("zunprog_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path()
+            / ("zunprog_test_"
+               + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -28,16 +30,19 @@ protected:
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-    static void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    static void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+    {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    static std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    static std::vector<std::uint8_t> ReadFile(const std::string& path)
+    {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    int Run(int (*command)(const std::vector<std::string>&, CommandIo&), std::vector<std::string> args) {
+    int Run(int (*command)(const std::vector<std::string>&, CommandIo&), std::vector<std::string> args)
+    {
         out_.str({});
         err_.str({});
         CommandIo io{out_, err_, false};
@@ -49,13 +54,16 @@ protected:
     std::ostringstream err_;
 };
 
-std::vector<std::uint8_t> SampleImage(std::size_t size) {
+std::vector<std::uint8_t> SampleImage(std::size_t size)
+{
     std::vector<std::uint8_t> image(size);
-    for (std::size_t i = 0; i < size; ++i) image[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    for (std::size_t i = 0; i < size; ++i)
+        image[i] = static_cast<std::uint8_t>(i * 7 + 3);
     return image;
 }
 
-TEST_F(ZunprogProgrammerTest, WriteThenReadRoundTripsThroughTheVirtualMemoryFile) {
+TEST_F(ZunprogProgrammerTest, WriteThenReadRoundTripsThroughTheVirtualMemoryFile)
+{
     const auto image = SampleImage(100);
     WriteFile(Path("remote.eep"), image);
     const std::string port = "SIM:" + Path("memory.bin");
@@ -70,7 +78,8 @@ TEST_F(ZunprogProgrammerTest, WriteThenReadRoundTripsThroughTheVirtualMemoryFile
     EXPECT_FALSE(fs::exists(Path("backup.bin.part")));
 }
 
-TEST_F(ZunprogProgrammerTest, ANewVirtualMemoryReadsAsErased) {
+TEST_F(ZunprogProgrammerTest, ANewVirtualMemoryReadsAsErased)
+{
     ASSERT_EQ(Run(zun::cli::RunReadCommand, {"--port", "SIM", Path("backup.bin")}), 0) << err_.str();
     EXPECT_EQ(ReadFile(Path("backup.bin")), std::vector<std::uint8_t>(2048, 0xFF));
 }
@@ -82,7 +91,8 @@ struct OutcomeCase {
     const char* words;
 };
 
-TEST_F(ZunprogProgrammerTest, ExitStatusIsTheCycleResult) {
+TEST_F(ZunprogProgrammerTest, ExitStatusIsTheCycleResult)
+{
     const std::vector<OutcomeCase> cases = {
         {"success", {"--port", "SIM"}, 0, "success"},
         {"no such port", {"--port", "/dev/zunprog-no-such-port"}, 1, "the port did not open"},
@@ -100,13 +110,16 @@ TEST_F(ZunprogProgrammerTest, ExitStatusIsTheCycleResult) {
     }
 }
 
-std::size_t Occurrences(const std::string& text, const std::string& part) {
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
     std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
     return count;
 }
 
-TEST_F(ZunprogProgrammerTest, APortThatDoesNotOpenIsNamedOnceWithTheSystemsReason) {
+TEST_F(ZunprogProgrammerTest, APortThatDoesNotOpenIsNamedOnceWithTheSystemsReason)
+{
     WriteFile(Path("remote.eep"), SampleImage(10));
     struct Case {
         const char* port;
@@ -122,7 +135,8 @@ TEST_F(ZunprogProgrammerTest, APortThatDoesNotOpenIsNamedOnceWithTheSystemsReaso
     }
 }
 
-TEST_F(ZunprogProgrammerTest, BadInvocationsAreClearErrors) {
+TEST_F(ZunprogProgrammerTest, BadInvocationsAreClearErrors)
+{
     struct Case {
         const char* name;
         int (*command)(const std::vector<std::string>&, CommandIo&);
@@ -131,22 +145,51 @@ TEST_F(ZunprogProgrammerTest, BadInvocationsAreClearErrors) {
         const char* words;
     };
     const std::vector<Case> cases = {
-        {"missing image", zun::cli::RunWriteCommand, {"--port", "SIM", Path("missing.eep")},
-         zun::cli::kExitNoInput, "cannot open the image"},
-        {"no port", zun::cli::RunWriteCommand, {Path("missing.eep")}, zun::cli::kExitUsage, "port is missing"},
-        {"no file", zun::cli::RunReadCommand, {"--port", "SIM"}, zun::cli::kExitUsage, "file name is missing"},
-        {"unknown fault", zun::cli::RunReadCommand, {"--port", "SIM", "--sim-fault", "rain", Path("b.bin")},
-         zun::cli::kExitUsage, "unknown fault"},
-        {"fault on a real port", zun::cli::RunReadCommand, {"--port", "COM1", "--sim-fault", "absent", Path("b.bin")},
-         zun::cli::kExitUsage, "virtual programmer"},
-        {"virtual port without its file", zun::cli::RunReadCommand, {"--port", "SIM:", Path("b.bin")},
-         zun::cli::kExitUsage, "SIM:FILE"},
-        {"virtual port without its file (write)", zun::cli::RunWriteCommand, {"--port=SIM:", Path("missing.eep")},
-         zun::cli::kExitUsage, "SIM:FILE"},
-        {"folder as the image", zun::cli::RunWriteCommand, {"--port", "SIM", dir_.string()},
-         zun::cli::kExitNoInput, "cannot read the image"},
-        {"folder as the virtual memory", zun::cli::RunReadCommand, {"--port", "SIM:" + dir_.string(), Path("b.bin")},
-         zun::cli::kExitNoInput, "Cannot read the virtual memory file"},
+        {"missing image",
+         zun::cli::RunWriteCommand,
+         {"--port", "SIM", Path("missing.eep")},
+         zun::cli::kExitNoInput,
+         "cannot open the image"},
+        {"no port",
+         zun::cli::RunWriteCommand,
+         {Path("missing.eep")},
+         zun::cli::kExitUsage,
+         "port is missing"},
+        {"no file",
+         zun::cli::RunReadCommand,
+         {"--port", "SIM"},
+         zun::cli::kExitUsage,
+         "file name is missing"},
+        {"unknown fault",
+         zun::cli::RunReadCommand,
+         {"--port", "SIM", "--sim-fault", "rain", Path("b.bin")},
+         zun::cli::kExitUsage,
+         "unknown fault"},
+        {"fault on a real port",
+         zun::cli::RunReadCommand,
+         {"--port", "COM1", "--sim-fault", "absent", Path("b.bin")},
+         zun::cli::kExitUsage,
+         "virtual programmer"},
+        {"virtual port without its file",
+         zun::cli::RunReadCommand,
+         {"--port", "SIM:", Path("b.bin")},
+         zun::cli::kExitUsage,
+         "SIM:FILE"},
+        {"virtual port without its file (write)",
+         zun::cli::RunWriteCommand,
+         {"--port=SIM:", Path("missing.eep")},
+         zun::cli::kExitUsage,
+         "SIM:FILE"},
+        {"folder as the image",
+         zun::cli::RunWriteCommand,
+         {"--port", "SIM", dir_.string()},
+         zun::cli::kExitNoInput,
+         "cannot read the image"},
+        {"folder as the virtual memory",
+         zun::cli::RunReadCommand,
+         {"--port", "SIM:" + dir_.string(), Path("b.bin")},
+         zun::cli::kExitNoInput,
+         "Cannot read the virtual memory file"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.command, c.args), c.exitStatus) << c.name;
@@ -155,13 +198,16 @@ TEST_F(ZunprogProgrammerTest, BadInvocationsAreClearErrors) {
     EXPECT_FALSE(fs::exists(Path("b.bin")));
 }
 
-TEST_F(ZunprogProgrammerTest, AFailedReadLeavesNoBackupBehind) {
+TEST_F(ZunprogProgrammerTest, AFailedReadLeavesNoBackupBehind)
+{
     WriteFile(Path("backup.bin"), {1, 2, 3});
-    EXPECT_EQ(Run(zun::cli::RunReadCommand, {"--port", "SIM", "--sim-fault", "absent", Path("backup.bin")}), 3);
+    EXPECT_EQ(Run(zun::cli::RunReadCommand, {"--port", "SIM", "--sim-fault", "absent", Path("backup.bin")}),
+              3);
     EXPECT_EQ(ReadFile(Path("backup.bin")), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
-TEST_F(ZunprogProgrammerTest, ReadReportsSuccessOnlyOnceTheBackupIsWritten) {
+TEST_F(ZunprogProgrammerTest, ReadReportsSuccessOnlyOnceTheBackupIsWritten)
+{
     EXPECT_EQ(Run(zun::cli::RunReadCommand, {"--port", "SIM", Path("no-such-folder/backup.bin")}),
               zun::cli::kExitCannotCreate);
     EXPECT_EQ(out_.str().find("success"), std::string::npos) << out_.str();

@@ -28,7 +28,10 @@ TempFolder::~TempFolder()
     stdfs::remove_all(path_, ignored);
 }
 
-std::string TempFolder::operator/(const std::string& relative) const { return path_ + "/" + relative; }
+std::string TempFolder::operator/(const std::string& relative) const
+{
+    return path_ + "/" + relative;
+}
 
 WorkingFolder::WorkingFolder(const std::string& folder) : former_(stdfs::current_path().string())
 {
@@ -92,7 +95,8 @@ std::vector<std::string> EnumerationOrder(const std::string& folder)
 
 std::string SampleContent(std::size_t size, unsigned seed)
 {
-    static const std::string kWords[] = {"remote ", "EEPROM ", "page ", "24C16 ", "verify ", "ZUN ", "\x01\x02", "0xFF "};
+    static const std::string kWords[] = {"remote ", "EEPROM ", "page ",    "24C16 ",
+                                         "verify ", "ZUN ",    "\x01\x02", "0xFF "};
     std::mt19937 random(seed);
     std::string content;
     content.reserve(size + 16);
@@ -111,7 +115,8 @@ std::string ZlibCompress(const std::string& data)
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::string block(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(block.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                  static_cast<uLong>(data.size()), 6) != Z_OK)
+                  static_cast<uLong>(data.size()), 6)
+        != Z_OK)
         throw std::runtime_error("compress2 failed");
     block.resize(size);
     return block;
@@ -156,10 +161,11 @@ std::string PackageBytes(const std::vector<RawRecord>& records)
     return bytes;
 }
 
-RawRecord GoodRecord(const std::string& storedFolder, const std::string& storedName, const std::string& content)
+RawRecord GoodRecord(const std::string& storedFolder, const std::string& storedName,
+                     const std::string& content)
 {
-    return RawRecord{storedFolder, storedName, ZlibCompress(content), static_cast<std::uint32_t>(content.size()),
-                     std::nullopt};
+    return RawRecord{storedFolder, storedName, ZlibCompress(content),
+                     static_cast<std::uint32_t>(content.size()), std::nullopt};
 }
 
 std::vector<ParsedRecord> ParsePackage(const std::string& package)
@@ -208,7 +214,10 @@ void EventLog::Attach(TJvZlibMultiple& archiver)
     archiver.OnCompletedAction = [this](TJvZlibMultiple&) { lines.push_back("completed"); };
 }
 
-std::string ToString(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string ToString(const std::vector<std::uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
 
 std::vector<ProgressCase> ProgressCases()
 {
@@ -217,7 +226,10 @@ std::vector<ProgressCase> ProgressCases()
             ProgressCase{1500, {"progress 1024/1500", "progress 1500/1500", "progress 1500/1500"}}};
 }
 
-void PrintTo(const ProgressCase& value, std::ostream* out) { *out << value.size << " bytes"; }
+void PrintTo(const ProgressCase& value, std::ostream* out)
+{
+    *out << value.size << " bytes";
+}
 
 std::vector<std::string> ProgressReports(std::size_t size)
 {

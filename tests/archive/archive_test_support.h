@@ -61,13 +61,14 @@ struct RawRecord {
     std::string storedName;
     std::string block;
     std::optional<std::uint32_t> uncompressedSize;  // default: what the block inflates to
-    std::optional<std::uint32_t> compressedSize;    // default: block.size()
+    std::optional<std::uint32_t> compressedSize;  // default: block.size()
 };
 std::string RecordBytes(const RawRecord& record);
 // The records one after another: a whole package.
 std::string PackageBytes(const std::vector<RawRecord>& records);
 // A well-formed record of content.
-RawRecord GoodRecord(const std::string& storedFolder, const std::string& storedName, const std::string& content);
+RawRecord GoodRecord(const std::string& storedFolder, const std::string& storedName,
+                     const std::string& content);
 
 struct ParsedRecord {
     std::string storedFolder;

@@ -11,9 +11,9 @@ namespace {
 TEST(ArchiverEvents, AWithheldFileIsDecompressedWithoutFileOrProgress)
 {
     TempFolder folder;
-    WriteFile(folder / "p.eez", PackageBytes({GoodRecord("", "a.eep", SampleContent(1500)),
-                                              GoodRecord("", "b.pdf", SampleContent(2000)),
-                                              GoodRecord("", "c.eep", "c")}));
+    WriteFile(folder / "p.eez",
+              PackageBytes({GoodRecord("", "a.eep", SampleContent(1500)),
+                            GoodRecord("", "b.pdf", SampleContent(2000)), GoodRecord("", "c.eep", "c")}));
     TJvZlibMultiple archiver;
     EventLog log;
     log.Attach(archiver);
@@ -22,12 +22,13 @@ TEST(ArchiverEvents, AWithheldFileIsDecompressedWithoutFileOrProgress)
 
     archiver.UnpackFile(folder / "p.eez", out, true, true);
 
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "decompressing " + out + "/a.eep", "progress 1024/1500", "progress 1500/1500",
-                             "progress 1500/1500", "decompressed " + out + "/a.eep 1500",
-                             "decompressing " + out + "/b.pdf", "decompressed " + out + "/b.pdf 2000",
-                             "decompressing " + out + "/c.eep", "progress 1/1", "progress 1/1",
-                             "decompressed " + out + "/c.eep 1", "completed"}));
+    EXPECT_EQ(
+        log.lines,
+        (std::vector<std::string>{
+            "decompressing " + out + "/a.eep", "progress 1024/1500", "progress 1500/1500",
+            "progress 1500/1500", "decompressed " + out + "/a.eep 1500", "decompressing " + out + "/b.pdf",
+            "decompressed " + out + "/b.pdf 2000", "decompressing " + out + "/c.eep", "progress 1/1",
+            "progress 1/1", "decompressed " + out + "/c.eep 1", "completed"}));
     EXPECT_EQ(TreeOf(out), (std::set<std::string>{"a.eep", "c.eep"}));
 }
 
@@ -65,7 +66,10 @@ struct ResultCase {
     std::vector<std::string> names;
     std::string expected;  // relative to the target folder; empty for none
 };
-void PrintTo(const ResultCase& value, std::ostream* out) { *out << value.label; }
+void PrintTo(const ResultCase& value, std::ostream* out)
+{
+    *out << value.label;
+}
 
 class ResultAfterUnpacking : public ::testing::TestWithParam<ResultCase> {};
 
@@ -83,11 +87,12 @@ TEST_P(ResultAfterUnpacking, NamesTheLastImageRecord)
     EXPECT_EQ(archiver.ResultFileName, GetParam().expected.empty() ? "" : folder / GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Packages, ResultAfterUnpacking,
-                         ::testing::Values(ResultCase{"ImagesAndDocument", {"a.eep", "x.pdf", "b.eep"}, "b.eep"},
-                                           ResultCase{"DocumentsOnly", {"x.pdf", "y.pdf"}, ""},
-                                           ResultCase{"CapitalExtension", {"a.eep", "B.EEP"}, "a.eep"}),
-                         LabelOf());
+INSTANTIATE_TEST_SUITE_P(
+    Packages, ResultAfterUnpacking,
+    ::testing::Values(ResultCase{"ImagesAndDocument", {"a.eep", "x.pdf", "b.eep"}, "b.eep"},
+                      ResultCase{"DocumentsOnly", {"x.pdf", "y.pdf"}, ""},
+                      ResultCase{"CapitalExtension", {"a.eep", "B.EEP"}, "a.eep"}),
+    LabelOf());
 
 TEST(ArchiverEvents, ResultFileNameKeepsTheLastImageBeforeAFailure)
 {

@@ -15,10 +15,13 @@ namespace {
 struct PackingFailureCase {
     const char* label;
     std::function<void(const TempFolder&)> addStopper;  // puts the stopping file into src
-    std::string expectedText;                           // "%F" stands for the test folder
-    std::string stopperName;                            // must not appear in any event
+    std::string expectedText;  // "%F" stands for the test folder
+    std::string stopperName;  // must not appear in any event
 };
-void PrintTo(const PackingFailureCase& value, std::ostream* out) { *out << value.label; }
+void PrintTo(const PackingFailureCase& value, std::ostream* out)
+{
+    *out << value.label;
+}
 
 class FailedPacking : public ::testing::TestWithParam<PackingFailureCase> {};
 
@@ -44,17 +47,20 @@ TEST_P(FailedPacking, LeavesTheFormerPackageByteIdenticalAndNoTemporaryFile)
     EXPECT_EQ(ReadFile(folder / "out/pack.eez"), former);
     EXPECT_EQ(TreeOf(folder / "out"), std::set<std::string>{"pack.eez"});
     for (const auto& line : log.lines)
-        EXPECT_EQ(line.find(GetParam().stopperName), std::string::npos) << "the stopping file raised " << line;
+        EXPECT_EQ(line.find(GetParam().stopperName), std::string::npos)
+            << "the stopping file raised " << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, FailedPacking,
     ::testing::Values(
         // A link to nowhere is listed like a file but cannot be opened, as the superuser too.
-        PackingFailureCase{"SourceCannotBeOpened",
-                           [](const TempFolder& f) { std::filesystem::create_symlink(f / "gone", f / "src/bad.eep"); },
-                           "Cannot open file \"%F/src/bad.eep\". No such file or directory", "bad.eep"},
-        PackingFailureCase{"NameOutsideTheCodePage", [](const TempFolder& f) { WriteFile(f / "src/日本.pdf", "x"); },
+        PackingFailureCase{
+            "SourceCannotBeOpened",
+            [](const TempFolder& f) { std::filesystem::create_symlink(f / "gone", f / "src/bad.eep"); },
+            "Cannot open file \"%F/src/bad.eep\". No such file or directory", "bad.eep"},
+        PackingFailureCase{"NameOutsideTheCodePage",
+                           [](const TempFolder& f) { WriteFile(f / "src/日本.pdf", "x"); },
                            "Cannot store the name of file \"%F/src/日本.pdf\" in a package: code page CP1250 "
                            "cannot hold the name",
                            "日本"}),

@@ -25,7 +25,9 @@ PackOutcome Pack(const std::string& folder, bool recursive, const std::string& f
     TJvZlibMultiple archiver;
     PackOutcome outcome;
     archiver.ShowErrorMessage = [&](const std::string& text) { outcome.messages.push_back(text); };
-    archiver.OnCompressedFile = [&](TJvZlibMultiple&, const std::string& name) { outcome.compressed.push_back(name); };
+    archiver.OnCompressedFile = [&](TJvZlibMultiple&, const std::string& name) {
+        outcome.compressed.push_back(name);
+    };
     archiver.OutputFolder = outputFolder;
     archiver.PackFolderToFile(folder, recursive, fileName);
     outcome.resultFileName = archiver.ResultFileName;
@@ -49,9 +51,8 @@ TEST(PackageNaming, WithoutANameThePackageIsNamedAfterTheFirstImageBesideIt)
     for (const auto& name : EnumerationOrder(folder.Path()))
         if (name == "a.eep" || name == "b.eep" || name == "c.pdf")
             taken.push_back(name);
-    const std::string firstImage = *std::find_if(taken.begin(), taken.end(), [](const std::string& n) {
-        return path_text::HasExtension(n, ".eep");
-    });
+    const std::string firstImage = *std::find_if(
+        taken.begin(), taken.end(), [](const std::string& n) { return path_text::HasExtension(n, ".eep"); });
     const std::string expectedName = folder / path_text::ChangeFileExt(firstImage, ".eez");
 
     const PackOutcome outcome = Pack(folder.Path(), false, "");
@@ -88,13 +89,16 @@ TEST(PackageNaming, PresetOutputFolderWithoutDelimiterReceivesThePackage)
 // A given package name, with the folder src packed into it.
 struct GivenNameCase {
     const char* label;
-    std::vector<std::string> sourceFiles;            // in src
+    std::vector<std::string> sourceFiles;  // in src
     std::map<std::string, std::string> otherFiles;  // beside src, before packing
-    std::string givenName;                           // relative to the test folder
-    std::string writtenName;                         // relative to the test folder
+    std::string givenName;  // relative to the test folder
+    std::string writtenName;  // relative to the test folder
     std::vector<std::string> stored;
 };
-void PrintTo(const GivenNameCase& value, std::ostream* out) { *out << value.label; }
+void PrintTo(const GivenNameCase& value, std::ostream* out)
+{
+    *out << value.label;
+}
 
 class GivenName : public ::testing::TestWithParam<GivenNameCase> {};
 
@@ -124,12 +128,20 @@ INSTANTIATE_TEST_SUITE_P(
     Names, GivenName,
     ::testing::Values(
         // An existing image x.eep as the name gives x.eez beside it, replacing a former x.eez.
-        GivenNameCase{"ExistingImage", {"a.eep"}, {{"other/x.eep", "image x"}, {"other/x.eez", "former"}},
-                      "other/x.eep", "other/x.eez", {"a.eep"}},
+        GivenNameCase{"ExistingImage",
+                      {"a.eep"},
+                      {{"other/x.eep", "image x"}, {"other/x.eez", "former"}},
+                      "other/x.eep",
+                      "other/x.eez",
+                      {"a.eep"}},
         // Once an image is packed, a name without the package extension is written with it.
         GivenNameCase{"NoExtensionWithAnImage", {"a.eep"}, {}, "pack", "pack.eez", {"a.eep"}},
-        GivenNameCase{"DotInAFolderNameIsNoExtension", {"a.eep"}, {{"my.dir/keep.txt", "k"}}, "my.dir/pack",
-                      "my.dir/pack.eez", {"a.eep"}},
+        GivenNameCase{"DotInAFolderNameIsNoExtension",
+                      {"a.eep"},
+                      {{"my.dir/keep.txt", "k"}},
+                      "my.dir/pack",
+                      "my.dir/pack.eez",
+                      {"a.eep"}},
         // Without an image the given name is never changed.
         GivenNameCase{"NoImage", {"a.pdf", "B.EEP"}, {}, "docs", "docs", {"a.pdf"}},
         GivenNameCase{"NothingToPack", {"notes.txt"}, {}, "empty.eez", "empty.eez", {}}),
@@ -143,7 +155,8 @@ TEST(PackageNaming, OnlyDocumentsWithoutANameShowTheMessageAndWriteNothing)
 
     const PackOutcome outcome = Pack(folder.Path(), false, "");
 
-    EXPECT_EQ(outcome.messages, std::vector<std::string>{"W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!"});
+    EXPECT_EQ(outcome.messages,
+              std::vector<std::string>{"W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!"});
     EXPECT_EQ(outcome.compressed, std::vector<std::string>{folder / "a.pdf"});
     EXPECT_EQ(outcome.resultFileName, "");
     EXPECT_EQ(TreeOf(folder.Path()), (std::set<std::string>{"a.pdf", "B.EEP"}));
@@ -167,7 +180,10 @@ struct ExtensionCase {
     std::string path;
     std::string changed;
 };
-void PrintTo(const ExtensionCase& value, std::ostream* out) { *out << '"' << value.path << '"'; }
+void PrintTo(const ExtensionCase& value, std::ostream* out)
+{
+    *out << '"' << value.path << '"';
+}
 
 class ChangeExtension : public ::testing::TestWithParam<ExtensionCase> {};
 

@@ -50,7 +50,9 @@ TEST(PackageReader, ManySmallRecordsFromAFile)
 {
     TempFolder folder;
     // Record fields of 400 small records straddle the file stream's read buffer many times.
-    const auto content = [](int i) { return SampleContent(100 + static_cast<std::size_t>(i), static_cast<unsigned>(i)); };
+    const auto content = [](int i) {
+        return SampleContent(100 + static_cast<std::size_t>(i), static_cast<unsigned>(i));
+    };
     std::vector<RawRecord> records;
     for (int i = 0; i < 400; ++i)
         records.push_back(GoodRecord("", "r" + std::to_string(i) + ".eep", content(i)));
@@ -136,8 +138,8 @@ TEST(PackageReader, UncompressedSizeIsOnlyTheProgressTotal)
 {
     // A total beyond the signed 32-bit progress values is shown as the largest one, not as a
     // negative number.
-    const std::vector<std::pair<std::uint32_t, std::string>> totals = {{7u, "progress 3/7"},
-                                                                       {0xFFFFFFFFu, "progress 3/2147483647"}};
+    const std::vector<std::pair<std::uint32_t, std::string>> totals = {
+        {7u, "progress 3/7"}, {0xFFFFFFFFu, "progress 3/2147483647"}};
     for (const auto& [uncompressedSize, progress] : totals) {
         TempFolder folder;
         RawRecord record = GoodRecord("", "a.eep", "abc");
@@ -172,11 +174,10 @@ TEST(PackageReader, BytesAfterTheEndOfAStreamAreIgnored)
 TEST(PackageReader, UnpacksFromTheStreamsPosition)
 {
     const std::string skipped = RecordBytes(GoodRecord("", "skipped.eep", "s"));
-    MemoryStream package(
-        [&] {
-            const std::string all = skipped + RecordBytes(GoodRecord("", "taken.eep", "t"));
-            return std::vector<std::uint8_t>(all.begin(), all.end());
-        }());
+    MemoryStream package([&] {
+        const std::string all = skipped + RecordBytes(GoodRecord("", "taken.eep", "t"));
+        return std::vector<std::uint8_t>(all.begin(), all.end());
+    }());
     package.Seek(skipped.size());
     TempFolder folder;
     TJvZlibMultiple archiver;
@@ -193,9 +194,15 @@ struct DamageCase {
     std::function<std::string()> damagedBytes;
     std::string expectedText;
 };
-void PrintTo(const DamageCase& value, std::ostream* out) { *out << value.label; }
+void PrintTo(const DamageCase& value, std::ostream* out)
+{
+    *out << value.label;
+}
 
-std::string Cut(const std::string& bytes, std::size_t keep) { return bytes.substr(0, keep); }
+std::string Cut(const std::string& bytes, std::size_t keep)
+{
+    return bytes.substr(0, keep);
+}
 
 RawRecord Second(const std::string& content = SampleContent(5000, 9))
 {
@@ -247,9 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"CompressedSizeZero", [] { return RecordBytes(WithCompressedSize(Second(), 0)); },
                    "Stream read error"},
         DamageCase{"CompressedSize2Pow31",
-                   [] { return RecordBytes(WithCompressedSize(Second(), 0x80000000u)); }, "Stream read error"},
-        DamageCase{"CompressedSizeMax",
-                   [] { return RecordBytes(WithCompressedSize(Second(), 0xFFFFFFFFu)); }, "Stream read error"},
+                   [] { return RecordBytes(WithCompressedSize(Second(), 0x80000000u)); },
+                   "Stream read error"},
+        DamageCase{"CompressedSizeMax", [] { return RecordBytes(WithCompressedSize(Second(), 0xFFFFFFFFu)); },
+                   "Stream read error"},
         DamageCase{"CompressedSizePastTheEnd",
                    [] { return RecordBytes(WithCompressedSize(Second(), 100000)); }, "Stream read error"},
         DamageCase{"BadZlibHeader",
@@ -269,12 +277,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"BadAdler32",
                    [] { return RecordBytes(WithBlock(Second(), [](std::string& b) { b.back() ^= 0x01; })); },
                    "zlib returned: data error"},
-        DamageCase{"BlockShorterThanItsStream",
-                   [] { return RecordBytes(WithBlock(Second(), [](std::string& b) { b.resize(b.size() - 4); })); },
-                   "zlib returned: buffer error"},
-        DamageCase{"BlockCutMidStream",
-                   [] { return RecordBytes(WithBlock(Second(), [](std::string& b) { b.resize(b.size() / 2); })); },
-                   "zlib returned: buffer error"}),
+        DamageCase{
+            "BlockShorterThanItsStream",
+            [] { return RecordBytes(WithBlock(Second(), [](std::string& b) { b.resize(b.size() - 4); })); },
+            "zlib returned: buffer error"},
+        DamageCase{
+            "BlockCutMidStream",
+            [] { return RecordBytes(WithBlock(Second(), [](std::string& b) { b.resize(b.size() / 2); })); },
+            "zlib returned: buffer error"}),
     LabelOf());
 
 // "Cannot create file": the record's file cannot be made where the package puts it. The files of
@@ -283,14 +293,17 @@ INSTANTIATE_TEST_SUITE_P(
 struct CannotCreateCase {
     const char* label;
     std::function<void(const TempFolder&)> prepare;
-    std::string target;           // the folder unpacked into, relative to the test folder
-    RawRecord failing;            // follows a good record first.eep
-    std::string failingPath;      // the file named in the error, relative to the test folder
-    std::string reason;           // the system's text
+    std::string target;  // the folder unpacked into, relative to the test folder
+    RawRecord failing;  // follows a good record first.eep
+    std::string failingPath;  // the file named in the error, relative to the test folder
+    std::string reason;  // the system's text
     std::set<std::string> added;  // what the unpacking adds to the test folder, nothing else
     bool needsPermissions = false;
 };
-void PrintTo(const CannotCreateCase& value, std::ostream* out) { *out << value.label; }
+void PrintTo(const CannotCreateCase& value, std::ostream* out)
+{
+    *out << value.label;
+}
 
 std::map<std::string, std::string> FilesOf(const std::string& root)
 {
@@ -342,35 +355,56 @@ void Nothing(const TempFolder&) {}
 
 INSTANTIATE_TEST_SUITE_P(
     FailureTable, CannotCreate,
-    ::testing::Values(
-        CannotCreateCase{"ReadOnlyFile",
-                         [](const TempFolder& f) {
-                             WriteFile(f / "out/a.eep", "former");
-                             std::filesystem::permissions(f / "out/a.eep", std::filesystem::perms::owner_read);
-                         },
-                         "out", GoodRecord("", "a.eep", "new"), "out/a.eep", "Permission denied",
-                         {"out/first.eep"}, true},
-        CannotCreateCase{"TargetIsAnExistingFolder",
-                         [](const TempFolder& f) { WriteFile(f / "out/a.eep/inside.pdf", "kept"); }, "out",
-                         GoodRecord("", "a.eep", "new"), "out/a.eep", "Is a directory", {"out/first.eep"}},
-        CannotCreateCase{"StoredFolderIsAFile", [](const TempFolder& f) { WriteFile(f / "out/sub", "in the way"); },
-                         "out", GoodRecord("sub\\", "a.eep", "new"), "out/sub/a.eep", "Not a directory",
-                         {"out/first.eep"}},
-        CannotCreateCase{"TargetFolderRunsThroughAFile",
-                         [](const TempFolder& f) { WriteFile(f / "blocker", "in the way"); }, "blocker/out",
-                         GoodRecord("", "a.eep", "new"), "blocker/out/first.eep", "Not a directory", {}},
-        CannotCreateCase{"NameTooLongForThisHost", Nothing, "out",
-                         GoodRecord("", std::string(200, '\xB3') + ".eep", "new"),
-                         "out/" + Repeated("ł", 200) + ".eep", "File name too long",
-                         {"out/", "out/first.eep"}}),
+    ::testing::Values(CannotCreateCase{"ReadOnlyFile",
+                                       [](const TempFolder& f) {
+                                           WriteFile(f / "out/a.eep", "former");
+                                           std::filesystem::permissions(f / "out/a.eep",
+                                                                        std::filesystem::perms::owner_read);
+                                       },
+                                       "out",
+                                       GoodRecord("", "a.eep", "new"),
+                                       "out/a.eep",
+                                       "Permission denied",
+                                       {"out/first.eep"},
+                                       true},
+                      CannotCreateCase{
+                          "TargetIsAnExistingFolder",
+                          [](const TempFolder& f) { WriteFile(f / "out/a.eep/inside.pdf", "kept"); },
+                          "out",
+                          GoodRecord("", "a.eep", "new"),
+                          "out/a.eep",
+                          "Is a directory",
+                          {"out/first.eep"}},
+                      CannotCreateCase{"StoredFolderIsAFile",
+                                       [](const TempFolder& f) { WriteFile(f / "out/sub", "in the way"); },
+                                       "out",
+                                       GoodRecord("sub\\", "a.eep", "new"),
+                                       "out/sub/a.eep",
+                                       "Not a directory",
+                                       {"out/first.eep"}},
+                      CannotCreateCase{"TargetFolderRunsThroughAFile",
+                                       [](const TempFolder& f) { WriteFile(f / "blocker", "in the way"); },
+                                       "blocker/out",
+                                       GoodRecord("", "a.eep", "new"),
+                                       "blocker/out/first.eep",
+                                       "Not a directory",
+                                       {}},
+                      CannotCreateCase{"NameTooLongForThisHost",
+                                       Nothing,
+                                       "out",
+                                       GoodRecord("", std::string(200, '\xB3') + ".eep", "new"),
+                                       "out/" + Repeated("ł", 200) + ".eep",
+                                       "File name too long",
+                                       {"out/", "out/first.eep"}}),
     LabelOf());
 
 TEST(PackageReader, NoTargetFolderAndNoStoredFolderCannotCreateADirectory)
 {
     TempFolder folder;
     const WorkingFolder inside(folder.Path());
-    WriteFile(folder / "p.eez", RecordBytes(GoodRecord("sub\\", "first.eep", "1")) +
-                                    RecordBytes(GoodRecord("", "second.eep", "2")));
+    WriteFile(folder / "p.eez",
+              RecordBytes(GoodRecord("sub\\", "first.eep", "1"))
+                  + RecordBytes(GoodRecord("", "second.eep", "2")));
     TJvZlibMultiple archiver;
     EventLog log;
     log.Attach(archiver);
@@ -408,7 +442,10 @@ struct MidFileCase {
     std::function<void(std::string&)> damage;
     std::string expectedText;
 };
-void PrintTo(const MidFileCase& value, std::ostream* out) { *out << value.label; }
+void PrintTo(const MidFileCase& value, std::ostream* out)
+{
+    *out << value.label;
+}
 
 class FailingRecord : public ::testing::TestWithParam<MidFileCase> {};
 

@@ -31,10 +31,13 @@ TEST(RecordWriter, ThreeByteImageGivesTheDocumentedRecord)
     // No folder, the name, UncompressedSize 3, CompressedSize 11, then zlib's level-6 stream:
     // header 78 9C, the fixed-Huffman deflate data, Adler-32 000D0007.
     const std::string expected("\x00"
-                               "\x05" "a.eep"
+                               "\x05"
+                               "a.eep"
                                "\x03\x00\x00\x00"
                                "\x0B\x00\x00\x00"
-                               "\x78\x9C" "\x63\x64\x62\x06\x00" "\x00\x0D\x00\x07",
+                               "\x78\x9C"
+                               "\x63\x64\x62\x06\x00"
+                               "\x00\x0D\x00\x07",
                                26);
     EXPECT_EQ(package, expected);
 }
@@ -48,7 +51,8 @@ TEST(RecordWriter, EmptyFileGivesTheEightByteStreamOfNoInput)
     const std::string package = PackToString(archiver, folder.Path(), false);
 
     const std::string expected("\x00"
-                               "\x05" "e.pdf"
+                               "\x05"
+                               "e.pdf"
                                "\x00\x00\x00\x00"
                                "\x08\x00\x00\x00"
                                "\x78\x9C\x03\x00\x00\x00\x00\x01",
@@ -234,7 +238,10 @@ struct StoredCase {
     std::string storedFolder;
     std::string storedName;
 };
-void PrintTo(const StoredCase& value, std::ostream* out) { *out << value.label; }
+void PrintTo(const StoredCase& value, std::ostream* out)
+{
+    *out << value.label;
+}
 
 class StoredAs : public ::testing::TestWithParam<StoredCase> {};
 
@@ -266,7 +273,10 @@ struct UnstorableCase {
     std::string relativePath;
     std::string reason;
 };
-void PrintTo(const UnstorableCase& value, std::ostream* out) { *out << value.label; }
+void PrintTo(const UnstorableCase& value, std::ostream* out)
+{
+    *out << value.label;
+}
 
 class UnstorableName : public ::testing::TestWithParam<UnstorableCase> {};
 
@@ -282,21 +292,23 @@ TEST_P(UnstorableName, StopsPackingWithAnErrorNamingTheFile)
         archiver.PackFolderToStream(folder.Path(), true);
         FAIL() << "packing went on";
     } catch (const ArchiveError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot store the name of file \"" + folder.Path() + "/" +
-                                                 GetParam().relativePath + "\" in a package: " + GetParam().reason);
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot store the name of file \"" + folder.Path() + "/" + GetParam().relativePath
+                      + "\" in a package: " + GetParam().reason);
     }
     EXPECT_TRUE(log.lines.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, UnstorableName,
-    ::testing::Values(
-        UnstorableCase{"NotInCodePage", "日本.eep", "code page CP1250 cannot hold the name"},
-        UnstorableCase{"FolderNotInCodePage", "日本/a.eep", "code page CP1250 cannot hold the name of its folder"},
-        UnstorableCase{"NotUtf8", "\xFF\xFE.eep", "code page CP1250 cannot hold the name"},
-        UnstorableCase{"Backslash", "a\\b.eep", "the name contains \"\\\""},
-        UnstorableCase{"FolderTooLong", std::string(200, 'f') + "/" + std::string(60, 'g') + "/a.eep",
-                       "its folder is longer than 255 bytes"}),
+    ::testing::Values(UnstorableCase{"NotInCodePage", "日本.eep", "code page CP1250 cannot hold the name"},
+                      UnstorableCase{"FolderNotInCodePage", "日本/a.eep",
+                                     "code page CP1250 cannot hold the name of its folder"},
+                      UnstorableCase{"NotUtf8", "\xFF\xFE.eep", "code page CP1250 cannot hold the name"},
+                      UnstorableCase{"Backslash", "a\\b.eep", "the name contains \"\\\""},
+                      UnstorableCase{"FolderTooLong",
+                                     std::string(200, 'f') + "/" + std::string(60, 'g') + "/a.eep",
+                                     "its folder is longer than 255 bytes"}),
     LabelOf());
 
 TEST(RecordWriter, AnUnknownCodePageIsAnError)

@@ -30,15 +30,16 @@ TEST_P(StoredText, IsSafeOnlyInsideTheTarget)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StoredText,
-    ::testing::Values(StoredTextCase{"", true}, StoredTextCase{"sub\\", true}, StoredTextCase{"sub\\deeper\\", true},
-                      StoredTextCase{"a.eep", true}, StoredTextCase{"..a.eep", true}, StoredTextCase{"a..", true},
-                      StoredTextCase{"sub\\.hidden\\", true}, StoredTextCase{"ab:c.eep", true}, StoredTextCase{"x:y.eep", false},
-                      StoredTextCase{"\\abs\\", false}, StoredTextCase{"\\\\server\\share\\", false},
-                      StoredTextCase{"C:\\", false}, StoredTextCase{"c:x.eep", false}, StoredTextCase{"..", false},
-                      StoredTextCase{"..\\", false}, StoredTextCase{"sub\\..\\", false},
-                      StoredTextCase{"sub\\..", false}, StoredTextCase{".", false}, StoredTextCase{".\\", false},
-                      StoredTextCase{"sub\\.\\", false}, StoredTextCase{"a/b.eep", false},
-                      StoredTextCase{"/etc\\", false}, StoredTextCase{std::string("a\0b.eep", 7), false}));
+    ::testing::Values(
+        StoredTextCase{"", true}, StoredTextCase{"sub\\", true}, StoredTextCase{"sub\\deeper\\", true},
+        StoredTextCase{"a.eep", true}, StoredTextCase{"..a.eep", true}, StoredTextCase{"a..", true},
+        StoredTextCase{"sub\\.hidden\\", true}, StoredTextCase{"ab:c.eep", true},
+        StoredTextCase{"x:y.eep", false}, StoredTextCase{"\\abs\\", false},
+        StoredTextCase{"\\\\server\\share\\", false}, StoredTextCase{"C:\\", false},
+        StoredTextCase{"c:x.eep", false}, StoredTextCase{"..", false}, StoredTextCase{"..\\", false},
+        StoredTextCase{"sub\\..\\", false}, StoredTextCase{"sub\\..", false}, StoredTextCase{".", false},
+        StoredTextCase{".\\", false}, StoredTextCase{"sub\\.\\", false}, StoredTextCase{"a/b.eep", false},
+        StoredTextCase{"/etc\\", false}, StoredTextCase{std::string("a\0b.eep", 7), false}));
 
 TEST(TargetPath, UnsafeRecordsAreSkippedWholeAndTheRestUnpacked)
 {
@@ -46,12 +47,18 @@ TEST(TargetPath, UnsafeRecordsAreSkippedWholeAndTheRestUnpacked)
     const std::string target = sandbox / "target";
     std::string package;
     const std::vector<RawRecord> unsafe = {
-        GoodRecord("..\\", "evil1.eep", "x"),          GoodRecord("\\abs\\", "evil2.eep", "x"),
-        GoodRecord("C:\\", "evil3.eep", "x"),          GoodRecord("", "..\\evil4.eep", "x"),
-        GoodRecord("", "sub/evil5.eep", "x"),          GoodRecord("", "/tmp/evil6.eep", "x"),
-        GoodRecord("sub\\..\\..\\", "evil7.eep", "x"), GoodRecord(".\\", "evil8.eep", "x"),
-        GoodRecord("", std::string("evil9.eep\0x", 11), "x"), GoodRecord("", "..", "x"),
-        GoodRecord("a/..\\", "evil10.eep", "x"),       GoodRecord("", "C:evil11.eep", "x"),
+        GoodRecord("..\\", "evil1.eep", "x"),
+        GoodRecord("\\abs\\", "evil2.eep", "x"),
+        GoodRecord("C:\\", "evil3.eep", "x"),
+        GoodRecord("", "..\\evil4.eep", "x"),
+        GoodRecord("", "sub/evil5.eep", "x"),
+        GoodRecord("", "/tmp/evil6.eep", "x"),
+        GoodRecord("sub\\..\\..\\", "evil7.eep", "x"),
+        GoodRecord(".\\", "evil8.eep", "x"),
+        GoodRecord("", std::string("evil9.eep\0x", 11), "x"),
+        GoodRecord("", "..", "x"),
+        GoodRecord("a/..\\", "evil10.eep", "x"),
+        GoodRecord("", "C:evil11.eep", "x"),
     };
     std::set<std::string> expected;
     for (std::size_t i = 0; i < unsafe.size(); ++i) {
@@ -82,12 +89,15 @@ TEST(TargetPath, UnsafeRecordsAreSkippedWholeAndTheRestUnpacked)
 // what it pointed at stays as it was.
 struct LinkInTargetCase {
     const char* label;
-    std::string link;      // inside the target
+    std::string link;  // inside the target
     std::string pointsTo;  // relative to the test folder
-    RawRecord record;      // unpacked after a good record first.eep
+    RawRecord record;  // unpacked after a good record first.eep
     std::string failingPath;  // relative to the target; empty when the record is unpacked
 };
-void PrintTo(const LinkInTargetCase& value, std::ostream* out) { *out << value.label; }
+void PrintTo(const LinkInTargetCase& value, std::ostream* out)
+{
+    *out << value.label;
+}
 
 class LinkInTarget : public ::testing::TestWithParam<LinkInTargetCase> {};
 
@@ -107,8 +117,8 @@ TEST_P(LinkInTarget, NeverLeadsARecordOutside)
         archiver.UnpackFile(folder / "p.eez", folder / "target", true, true);
         EXPECT_EQ(c.failingPath, "") << "no error";
     } catch (const ArchiveError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + (folder / "target/") + c.failingPath +
-                                                 "\". Not a directory");
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create file \"" + (folder / "target/") + c.failingPath + "\". Not a directory");
     }
     EXPECT_EQ(TreeOf(folder / "outside"), outsideBefore);
     EXPECT_EQ(ReadFile(folder / "outside/victim.eep"), "kept");
@@ -130,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                          GoodRecord("link\\", "a.eep", "new"), "link/a.eep"},
         LinkInTargetCase{"NameRunsThroughALink", "link", "outside", GoodRecord("", "link\\a.eep", "new"),
                          "link/a.eep"},
-        LinkInTargetCase{"NameIsALinkToAFile", "a.eep", "outside/victim.eep", GoodRecord("", "a.eep", "new"), ""},
+        LinkInTargetCase{"NameIsALinkToAFile", "a.eep", "outside/victim.eep", GoodRecord("", "a.eep", "new"),
+                         ""},
         LinkInTargetCase{"NameIsALinkToNothing", "a.eep", "outside/made.eep", GoodRecord("", "a.eep", "new"),
                          ""},
         LinkInTargetCase{"NameIsALinkToAFolder", "a.eep", "outside", GoodRecord("", "a.eep", "new"), ""}),

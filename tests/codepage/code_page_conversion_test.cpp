@@ -18,7 +18,10 @@ struct ConversionCase {
     std::string text;
     std::optional<std::string> expected;  // nothing: the text cannot be converted whole
 };
-void PrintTo(const ConversionCase& value, std::ostream* out) { *out << value.label; }
+void PrintTo(const ConversionCase& value, std::ostream* out)
+{
+    *out << value.label;
+}
 
 class Conversions : public ::testing::TestWithParam<ConversionCase> {};
 
@@ -46,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                        std::string("Ti\xEA\xECng Vi\xEA\xF2t")},
         ConversionCase{"Empty", "UTF-8", "CP1255", "", std::string()},
         // longer than one round of the converter's output
-        ConversionCase{"Long", "UTF-8", "CP1250", std::string(5000, '\xB3'), [] {
+        ConversionCase{"Long", "UTF-8", "CP1250", std::string(5000, '\xB3'),
+                       [] {
                            std::string text;
                            for (int i = 0; i < 5000; ++i)
                                text += "ł";

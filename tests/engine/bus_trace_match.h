@@ -14,7 +14,8 @@
 namespace zun::test {
 
 // Compares the next events of a trace with a table and moves past them.
-inline ::testing::AssertionResult Consume(const Trace& trace, std::size_t& at, const Trace& table) {
+inline ::testing::AssertionResult Consume(const Trace& trace, std::size_t& at, const Trace& table)
+{
     if (trace.size() - at < table.size()) {
         return ::testing::AssertionFailure() << "trace ends at event " << trace.size();
     }
@@ -32,16 +33,19 @@ inline ::testing::AssertionResult Consume(const Trace& trace, std::size_t& at, c
 // and nothing after its stop. The refused attempts of each page go to 'refusedPerPage'.
 inline ::testing::AssertionResult MatchesCycleTables(const Trace& trace,
                                                      const std::vector<std::uint8_t>& memory,
-                                                     std::vector<std::size_t>& refusedPerPage) {
+                                                     std::vector<std::size_t>& refusedPerPage)
+{
     refusedPerPage.clear();
     std::size_t at = 0;
-    if (auto r = Consume(trace, at, RecoveryTable()); !r) return r << " (bus recovery)";
+    if (auto r = Consume(trace, at, RecoveryTable()); !r)
+        return r << " (bus recovery)";
     for (std::uint32_t address = 0; address < 2048; address += 16) {
         if (auto r = Consume(trace, at, PageWriteTable(address, memory.data() + address)); !r) {
             return r << " (page write at " << address << ")";
         }
         std::size_t refused = 0;
-        while (Consume(trace, at, PollAttemptTable(address, false))) ++refused;
+        while (Consume(trace, at, PollAttemptTable(address, false)))
+            ++refused;
         if (auto r = Consume(trace, at, PollAttemptTable(address, true)); !r) {
             return r << " (answered polling attempt at " << address << ")";
         }
@@ -57,7 +61,8 @@ inline ::testing::AssertionResult MatchesCycleTables(const Trace& trace,
 }
 
 // A whole-memory read: the bus recovery, then exactly the verify read of 'memory'.
-inline Trace MemoryReadTable(const std::vector<std::uint8_t>& memory) {
+inline Trace MemoryReadTable(const std::vector<std::uint8_t>& memory)
+{
     Trace table = RecoveryTable();
     const Trace read = VerifyReadTable(memory.data(), memory.size());
     table.insert(table.end(), read.begin(), read.end());

@@ -1,5 +1,5 @@
-#include "zun/engine/com_link.h"
 #include "sim_programmer.h"
+#include "zun/engine/com_link.h"
 #include "zun/engine/timing.h"
 
 #include <gtest/gtest.h>
@@ -30,26 +30,30 @@ public:
     explicit ScriptedLines(LineScript& script) : script_(script) {}
     bool SetRts(bool on) override { return Log(on ? "RTS+" : "RTS-"); }
     bool SetDtr(bool on) override { return Log(on ? "DTR+" : "DTR-"); }
-    bool ReadCts(bool& ok) override {
+    bool ReadCts(bool& ok) override
+    {
         Log("CTS?");
         ok = script_.readsSucceed;
         return script_.cts;
     }
-    bool ReadDsr(bool& ok) override {
+    bool ReadDsr(bool& ok) override
+    {
         Log("DSR?");
         ok = script_.readsSucceed;
         return script_.dsr;
     }
 
 private:
-    bool Log(const char* call) {
+    bool Log(const char* call)
+    {
         script_.calls.emplace_back(call);
         return true;
     }
     LineScript& script_;
 };
 
-SerialPortOpener ScriptedOpener(LineScript& script) {
+SerialPortOpener ScriptedOpener(LineScript& script)
+{
     return [&script](const std::string&, std::string&) -> std::unique_ptr<SerialLines> {
         return std::make_unique<ScriptedLines>(script);
     };
@@ -57,7 +61,8 @@ SerialPortOpener ScriptedOpener(LineScript& script) {
 
 class ScriptedComLink : public ::testing::Test {
 protected:
-    ComLink& OpenLink(std::uint8_t polarity = 1) {
+    ComLink& OpenLink(std::uint8_t polarity = 1)
+    {
         link = std::make_unique<ComLink>("COM1", polarity, ScriptedOpener(script), timer);
         EXPECT_TRUE(link->Open());
         script.calls.clear();
@@ -69,7 +74,8 @@ protected:
     std::unique_ptr<ComLink> link;
 };
 
-TEST_F(ScriptedComLink, OpenAndCloseLeaveBothLinesHigh) {
+TEST_F(ScriptedComLink, OpenAndCloseLeaveBothLinesHigh)
+{
     link = std::make_unique<ComLink>("COM1", 1, ScriptedOpener(script), timer);
     ASSERT_TRUE(link->Open());
     EXPECT_EQ(script.calls, (std::vector<std::string>{"DTR+", "RTS+"}));
@@ -86,10 +92,10 @@ struct PolarityCase {
     const char* dataCall;
 };
 
-class LinePolarityOutputs : public ScriptedComLink,
-                            public ::testing::WithParamInterface<PolarityCase> {};
+class LinePolarityOutputs : public ScriptedComLink, public ::testing::WithParamInterface<PolarityCase> {};
 
-TEST_P(LinePolarityOutputs, DriveEachLevelWithOneCall) {
+TEST_P(LinePolarityOutputs, DriveEachLevelWithOneCall)
+{
     const PolarityCase& c = GetParam();
     ComLink& com = OpenLink(c.polarity);
     com.SetClockLine(c.level);
@@ -110,10 +116,10 @@ struct ReadingCase {
     int level;
 };
 
-class LinePolarityInputs : public ScriptedComLink,
-                           public ::testing::WithParamInterface<ReadingCase> {};
+class LinePolarityInputs : public ScriptedComLink, public ::testing::WithParamInterface<ReadingCase> {};
 
-TEST_P(LinePolarityInputs, ReadEachLineWithOneCall) {
+TEST_P(LinePolarityInputs, ReadEachLineWithOneCall)
+{
     const ReadingCase& c = GetParam();
     ComLink& com = OpenLink(c.polarity);
     script.cts = c.lineOn;
@@ -125,15 +131,13 @@ TEST_P(LinePolarityInputs, ReadEachLineWithOneCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinePolarityInputs,
-                         ::testing::Values(ReadingCase{1, true, true, 1},
-                                           ReadingCase{1, false, true, 0},
-                                           ReadingCase{0, true, true, 0},
-                                           ReadingCase{0, false, true, 1},
+                         ::testing::Values(ReadingCase{1, true, true, 1}, ReadingCase{1, false, true, 0},
+                                           ReadingCase{0, true, true, 0}, ReadingCase{0, false, true, 1},
                                            // A failed status call reads as a released line.
-                                           ReadingCase{1, false, false, 1},
-                                           ReadingCase{0, true, false, 1}));
+                                           ReadingCase{1, false, false, 1}, ReadingCase{0, true, false, 1}));
 
-TEST_F(ScriptedComLink, ClosedLinkDoesNothingAndReadsOne) {
+TEST_F(ScriptedComLink, ClosedLinkDoesNothingAndReadsOne)
+{
     ComLink com("COM1", 1, ScriptedOpener(script), timer);
     com.SetClockLine(0);
     com.SetDataLine(0);
@@ -142,17 +146,19 @@ TEST_F(ScriptedComLink, ClosedLinkDoesNothingAndReadsOne) {
     EXPECT_TRUE(script.calls.empty());
 }
 
-TEST_F(ScriptedComLink, PortThatDoesNotOpenGivesItsReasonAndNoLineCalls) {
+TEST_F(ScriptedComLink, PortThatDoesNotOpenGivesItsReasonAndNoLineCalls)
+{
     // A port that answered once (and closed with the link's own idle levels) then does not open.
     link = std::make_unique<ComLink>("COM7", 1, ScriptedOpener(script), timer);
     ASSERT_TRUE(link->Open());
-    ComLink com("COM7", 1,
-                [this](const std::string& name, std::string& error) -> std::unique_ptr<SerialLines> {
-                    script.calls.push_back("open " + name);
-                    error = name + ": No such file or directory";
-                    return nullptr;
-                },
-                timer);
+    ComLink com(
+        "COM7", 1,
+        [this](const std::string& name, std::string& error) -> std::unique_ptr<SerialLines> {
+            script.calls.push_back("open " + name);
+            error = name + ": No such file or directory";
+            return nullptr;
+        },
+        timer);
     script.calls.clear();
     EXPECT_FALSE(com.Open());
     EXPECT_FALSE(com.IsOpen());
@@ -171,22 +177,25 @@ TEST_F(ScriptedComLink, PortThatDoesNotOpenGivesItsReasonAndNoLineCalls) {
     EXPECT_EQ(script.calls, (std::vector<std::string>{"open COM7"}));
 }
 
-TEST_F(ScriptedComLink, BusStartWithTheDataLineHeldLowStillSendsStartThenStop) {
+TEST_F(ScriptedComLink, BusStartWithTheDataLineHeldLowStillSendsStartThenStop)
+{
     ComLink& com = OpenLink();
     script.cts = false;
     EXPECT_FALSE(com.BusStart());
-    EXPECT_EQ(script.calls, (std::vector<std::string>{"DTR+", "RTS+", "CTS?", "CTS?", "DTR-",
-                                                      "RTS-", "RTS-", "DTR-", "RTS+", "DTR+"}));
+    EXPECT_EQ(script.calls,
+              (std::vector<std::string>{"DTR+", "RTS+", "CTS?", "CTS?", "DTR-", "RTS-", "RTS-", "DTR-",
+                                        "RTS+", "DTR+"}));
 }
 
-TEST_F(ScriptedComLink, BusStartOnAFreeBus) {
+TEST_F(ScriptedComLink, BusStartOnAFreeBus)
+{
     ComLink& com = OpenLink();
     EXPECT_TRUE(com.BusStart());
-    EXPECT_EQ(script.calls,
-              (std::vector<std::string>{"DTR+", "RTS+", "CTS?", "CTS?", "DTR-", "RTS-"}));
+    EXPECT_EQ(script.calls, (std::vector<std::string>{"DTR+", "RTS+", "CTS?", "CTS?", "DTR-", "RTS-"}));
 }
 
-TEST_F(ScriptedComLink, TransferByteSetsEachBitWithTheClockLowAndSamplesItWithTheClockHigh) {
+TEST_F(ScriptedComLink, TransferByteSetsEachBitWithTheClockLowAndSamplesItWithTheClockHigh)
+{
     struct Case {
         std::uint8_t value;
         std::uint8_t ack;  // 1: data released for the acknowledge clock, 0: driven low
@@ -211,28 +220,32 @@ TEST_F(ScriptedComLink, TransferByteSetsEachBitWithTheClockLowAndSamplesItWithTh
     }
 }
 
-TEST(ComLink, OnlyTheSecondOfTwoReadingsCounts) {
+TEST(ComLink, OnlyTheSecondOfTwoReadingsCounts)
+{
     // The scripted CTS changes after the first reading of each pair.
     class Flipping final : public SerialLines {
     public:
         bool SetRts(bool) override { return true; }
         bool SetDtr(bool) override { return true; }
-        bool ReadCts(bool& ok) override {
+        bool ReadCts(bool& ok) override
+        {
             ok = true;
             return (++readings % 2) == 1;  // first of a pair on, second off
         }
-        bool ReadDsr(bool& ok) override {
+        bool ReadDsr(bool& ok) override
+        {
             ok = true;
             return true;
         }
         int readings = 0;
     };
     TTiming timer;
-    ComLink flipping("COM1", 1,
-                     [](const std::string&, std::string&) -> std::unique_ptr<SerialLines> {
-                         return std::make_unique<Flipping>();
-                     },
-                     timer);
+    ComLink flipping(
+        "COM1", 1,
+        [](const std::string&, std::string&) -> std::unique_ptr<SerialLines> {
+            return std::make_unique<Flipping>();
+        },
+        timer);
     ASSERT_TRUE(flipping.Open());
     std::uint8_t value = 0xFF;
     std::uint8_t ack = 1;
@@ -244,7 +257,8 @@ TEST(ComLink, OnlyTheSecondOfTwoReadingsCounts) {
 // The link on the simulated box.
 class SimComLink : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         sim.model.SetTracing(true);
         ASSERT_TRUE(link.Open());
         sim.counters = {};
@@ -256,7 +270,8 @@ protected:
     ComLink link{"SIM", 1, sim.Opener(), timer};
 };
 
-TEST_F(SimComLink, OneByteTakesFortySixLineCalls) {
+TEST_F(SimComLink, OneByteTakesFortySixLineCalls)
+{
     ASSERT_TRUE(link.BusStart());
     sim.counters = {};
     std::uint8_t value = 0xA0;
@@ -273,7 +288,8 @@ TEST_F(SimComLink, OneByteTakesFortySixLineCalls) {
     EXPECT_EQ(sim.counters.Total(), 46u);
 }
 
-TEST_F(SimComLink, UnacknowledgedControlByteSendsNoWordAddress) {
+TEST_F(SimComLink, UnacknowledgedControlByteSendsNoWordAddress)
+{
     sim.model.SetFault(sim::Eeprom24C16Model::Fault::Absent);
     EXPECT_FALSE(link.SelectForWrite(0x150, 1));
     const std::vector<BusTraceEvent> expected = {{Kind::Start, 0, Ack::None},
@@ -282,20 +298,23 @@ TEST_F(SimComLink, UnacknowledgedControlByteSendsNoWordAddress) {
     EXPECT_EQ(sim.model.Stops(), 0u) << "the select sends no stop of its own";
 }
 
-TEST_F(SimComLink, RefusedByteMidBlockEndsTheTransactionAtOnce) {
+TEST_F(SimComLink, RefusedByteMidBlockEndsTheTransactionAtOnce)
+{
     sim.model.SetRefusedAddress(0x23);
     ASSERT_TRUE(link.SelectForWrite(0x20, 1));
     const std::uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
     EXPECT_FALSE(link.WriteBlock(bytes, 6, true));
     const std::vector<BusTraceEvent> expected = {
-        {Kind::Start, 0, Ack::None}, {Kind::Byte, 0xA0, Ack::Eeprom}, {Kind::Byte, 0x20, Ack::Eeprom},
-        {Kind::Byte, 1, Ack::Eeprom}, {Kind::Byte, 2, Ack::Eeprom},   {Kind::Byte, 3, Ack::Eeprom},
+        {Kind::Start, 0, Ack::None},  {Kind::Byte, 0xA0, Ack::Eeprom}, {Kind::Byte, 0x20, Ack::Eeprom},
+        {Kind::Byte, 1, Ack::Eeprom}, {Kind::Byte, 2, Ack::Eeprom},    {Kind::Byte, 3, Ack::Eeprom},
         {Kind::Byte, 4, Ack::Nobody}, {Kind::Stop, 0, Ack::None}};
     EXPECT_EQ(sim.model.Trace(), expected);
 }
 
-TEST_F(SimComLink, FinalReadBlockReleasesTheLastAcknowledgeAndStops) {
-    for (std::size_t i = 0; i < 4; ++i) sim.model.Memory()[0x40 + i] = static_cast<std::uint8_t>(i);
+TEST_F(SimComLink, FinalReadBlockReleasesTheLastAcknowledgeAndStops)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        sim.model.Memory()[0x40 + i] = static_cast<std::uint8_t>(i);
     ASSERT_TRUE(link.SelectForWrite(0x40, 1));
     ASSERT_TRUE(link.SelectForRead(0x40, 1));
     sim.model.ClearTrace();
@@ -310,7 +329,8 @@ TEST_F(SimComLink, FinalReadBlockReleasesTheLastAcknowledgeAndStops) {
     EXPECT_EQ(sim.model.Trace(), expected);
 }
 
-TEST_F(SimComLink, PollingOnAnAbsentChipEndsWhenTheWindowHasPassed) {
+TEST_F(SimComLink, PollingOnAnAbsentChipEndsWhenTheWindowHasPassed)
+{
     sim.model.SetFault(sim::Eeprom24C16Model::Fault::Absent);
     const std::uint64_t before = sim.clock.Micros();
     link.PollWriteCycle(0, 1);
@@ -321,11 +341,11 @@ TEST_F(SimComLink, PollingOnAnAbsentChipEndsWhenTheWindowHasPassed) {
     EXPECT_EQ(sim.model.Starts(), sim.model.Stops());
 }
 
-TEST_F(SimComLink, PollingMakesOneAttemptWhenTheChipIsIdle) {
+TEST_F(SimComLink, PollingMakesOneAttemptWhenTheChipIsIdle)
+{
     link.PollWriteCycle(0x7F0, 1);
-    const std::vector<BusTraceEvent> expected = {{Kind::Start, 0, Ack::None},
-                                                 {Kind::Byte, 0xAE, Ack::Eeprom},
-                                                 {Kind::Stop, 0, Ack::None}};
+    const std::vector<BusTraceEvent> expected = {
+        {Kind::Start, 0, Ack::None}, {Kind::Byte, 0xAE, Ack::Eeprom}, {Kind::Stop, 0, Ack::None}};
     EXPECT_EQ(sim.model.Trace(), expected);
 }
 
@@ -333,16 +353,19 @@ TEST_F(SimComLink, PollingMakesOneAttemptWhenTheChipIsIdle) {
 class FailingOnceLines final : public SerialLines {
 public:
     FailingOnceLines(std::unique_ptr<SerialLines> inner, std::string& failNext)
-        : inner_(std::move(inner)), failNext_(failNext) {}
+        : inner_(std::move(inner)), failNext_(failNext)
+    {}
     bool SetRts(bool on) override { return Fails("RTS") ? false : inner_->SetRts(on); }
     bool SetDtr(bool on) override { return Fails("DTR") ? false : inner_->SetDtr(on); }
-    bool ReadCts(bool& ok) override {
+    bool ReadCts(bool& ok) override
+    {
         const bool failed = Fails("CTS");
         const bool on = inner_->ReadCts(ok);
         ok = ok && !failed;
         return ok && on;
     }
-    bool ReadDsr(bool& ok) override {
+    bool ReadDsr(bool& ok) override
+    {
         const bool failed = Fails("DSR");
         const bool on = inner_->ReadDsr(ok);
         ok = ok && !failed;
@@ -350,8 +373,10 @@ public:
     }
 
 private:
-    bool Fails(const char* kind) {
-        if (failNext_ != kind) return false;
+    bool Fails(const char* kind)
+    {
+        if (failNext_ != kind)
+            return false;
         failNext_.clear();
         return true;
     }
@@ -366,16 +391,18 @@ struct FailedCallCase {
 
 class FailedLineCall : public ::testing::TestWithParam<FailedCallCase> {};
 
-TEST_P(FailedLineCall, FailsEveryLaterTransactionUntilTheLinkIsOpenedAgain) {
+TEST_P(FailedLineCall, FailsEveryLaterTransactionUntilTheLinkIsOpenedAgain)
+{
     test::SimProgrammer sim;
     TTiming timer{&sim.clock};
     std::string failNext;
     const SerialPortOpener simOpener = sim.Opener();
-    ComLink link("SIM", 1,
-                 [&](const std::string& name, std::string& error) -> std::unique_ptr<SerialLines> {
-                     return std::make_unique<FailingOnceLines>(simOpener(name, error), failNext);
-                 },
-                 timer);
+    ComLink link(
+        "SIM", 1,
+        [&](const std::string& name, std::string& error) -> std::unique_ptr<SerialLines> {
+            return std::make_unique<FailingOnceLines>(simOpener(name, error), failNext);
+        },
+        timer);
     ASSERT_TRUE(link.Open());
     EXPECT_FALSE(link.Failed());
     failNext = GetParam().kind;
@@ -398,13 +425,14 @@ TEST_P(FailedLineCall, FailsEveryLaterTransactionUntilTheLinkIsOpenedAgain) {
     EXPECT_TRUE(link.SelectForWrite(0x40, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, FailedLineCall,
-    ::testing::Values(FailedCallCase{"RTS", [](ComLink& l) { l.SetClockLine(1); }},
-                      FailedCallCase{"DTR", [](ComLink& l) { l.SetDataLine(1); }},
-                      FailedCallCase{"CTS", [](ComLink& l) { l.ReadDataLine(); }},
-                      FailedCallCase{"DSR", [](ComLink& l) { l.ReadClockLine(); }}),
-    [](const ::testing::TestParamInfo<FailedCallCase>& row) { return std::string(row.param.kind); });
+INSTANTIATE_TEST_SUITE_P(Calls, FailedLineCall,
+                         ::testing::Values(FailedCallCase{"RTS", [](ComLink& l) { l.SetClockLine(1); }},
+                                           FailedCallCase{"DTR", [](ComLink& l) { l.SetDataLine(1); }},
+                                           FailedCallCase{"CTS", [](ComLink& l) { l.ReadDataLine(); }},
+                                           FailedCallCase{"DSR", [](ComLink& l) { l.ReadClockLine(); }}),
+                         [](const ::testing::TestParamInfo<FailedCallCase>& row) {
+                             return std::string(row.param.kind);
+                         });
 
 }  // namespace
 }  // namespace zun

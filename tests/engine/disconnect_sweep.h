@@ -6,8 +6,8 @@
 // has been proven, or every byte of a backup read), leave nothing open, and let the next cycle
 // start at once and succeed.
 
-#include "zun/engine/memprog.h"
 #include "sim_programmer.h"
+#include "zun/engine/memprog.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,8 @@ using CycleRun = std::function<std::uint8_t(TMemProg&)>;
 
 inline CycleOperations CountCycleOperations(const SweepLink& link,
                                             const std::vector<std::uint8_t>& memoryBefore,
-                                            const CycleRun& run) {
+                                            const CycleRun& run)
+{
     SimProgrammer box;
     RecordingProgress progress;
     TMemProg prog(&progress);
@@ -65,10 +66,12 @@ inline CycleOperations CountCycleOperations(const SweepLink& link,
 // evenly over the cycle.
 inline std::vector<std::uint64_t> SweepPoints(const CycleOperations& ops,
                                               const std::vector<std::pair<int, int>>& stretches,
-                                              std::uint64_t stretch, std::uint64_t spread) {
+                                              std::uint64_t stretch, std::uint64_t spread)
+{
     std::set<std::uint64_t> points;
     const auto mark = [&](int index) -> std::uint64_t {
-        if (index < 0) return 0;
+        if (index < 0)
+            return 0;
         const auto i = static_cast<std::size_t>(index);
         return i < ops.afterPage.size() ? ops.afterPage[i] : ops.total;
     };
@@ -81,18 +84,21 @@ inline std::vector<std::uint64_t> SweepPoints(const CycleOperations& ops,
             }
         }
     }
-    for (std::uint64_t k = 0; k < spread; ++k) points.insert(ops.total * k / spread);
+    for (std::uint64_t k = 0; k < spread; ++k)
+        points.insert(ops.total * k / spread);
     return {points.begin(), points.end()};
 }
 
-inline std::vector<std::uint8_t> FormerMemory() {
+inline std::vector<std::uint8_t> FormerMemory()
+{
     return std::vector<std::uint8_t>(sim::Eeprom24C16Model::kSize, kSweepFormerContents);
 }
 
 // Programming cycles cut at every point: a 0 only when the cut came too late to matter and the
 // memory equals the image padded with 0xFF.
 inline void SweepDisconnects(const SweepLink& link, const std::vector<std::uint8_t>& image,
-                             std::uint64_t stretch, std::uint64_t spread) {
+                             std::uint64_t stretch, std::uint64_t spread)
+{
     const CycleRun program = [&image](TMemProg& prog) {
         prog.Image() = image;
         return prog.ProgramMemory();
@@ -103,8 +109,8 @@ inline void SweepDisconnects(const SweepLink& link, const std::vector<std::uint8
     // with the first verify page; the last verify page and the close.
     const std::vector<std::pair<int, int>> stretches = {{-1, 0}, {0, 1}, {127, 128}, {254, 256}};
     for (const std::uint64_t point : SweepPoints(ops, stretches, stretch, spread)) {
-        SCOPED_TRACE("disconnected after " + std::to_string(point) + " of " +
-                     std::to_string(ops.total) + " operations");
+        SCOPED_TRACE("disconnected after " + std::to_string(point) + " of " + std::to_string(ops.total)
+                     + " operations");
         SimProgrammer box;
         TMemProg prog(nullptr);
         link.attach(box, prog);
@@ -115,8 +121,7 @@ inline void SweepDisconnects(const SweepLink& link, const std::vector<std::uint8
         if (point + link.operationsAfterLastSample >= ops.total) {
             EXPECT_EQ(result, ResultOk);
         } else {
-            EXPECT_TRUE(result == ResultPortError || result == ResultInitError ||
-                        result == ResultMemoryError)
+            EXPECT_TRUE(result == ResultPortError || result == ResultInitError || result == ResultMemoryError)
                 << "result " << int{result};
         }
         if (result == ResultOk) {
@@ -131,8 +136,8 @@ inline void SweepDisconnects(const SweepLink& link, const std::vector<std::uint8
         // as it comes back, which the chip can take as the stop of a page it had latched.)
         box.Reconnect();
         ASSERT_EQ(program(prog), ResultOk);
-        ASSERT_TRUE(std::equal(box.model.Memory().begin(), box.model.Memory().end(),
-                               ExpectedMemory(image).begin()));
+        ASSERT_TRUE(
+            std::equal(box.model.Memory().begin(), box.model.Memory().end(), ExpectedMemory(image).begin()));
         EXPECT_TRUE(link.nothingOpen(box, prog));
     }
 }
@@ -140,7 +145,8 @@ inline void SweepDisconnects(const SweepLink& link, const std::vector<std::uint8
 // Backup reads cut at every point: a backup only when every byte was read (then it equals the
 // memory), otherwise a failure code and no backup at all.
 inline void SweepBackupReads(const SweepLink& link, const std::vector<std::uint8_t>& memory,
-                             std::uint64_t stretch, std::uint64_t spread) {
+                             std::uint64_t stretch, std::uint64_t spread)
+{
     std::vector<std::uint8_t> backup;
     const CycleRun read = [&backup](TMemProg& prog) { return prog.ReadMemory(backup); };
     const CycleOperations ops = CountCycleOperations(link, memory, read);
@@ -150,8 +156,8 @@ inline void SweepBackupReads(const SweepLink& link, const std::vector<std::uint8
     // last page and the close.
     const std::vector<std::pair<int, int>> stretches = {{-1, 0}, {63, 64}, {126, 128}};
     for (const std::uint64_t point : SweepPoints(ops, stretches, stretch, spread)) {
-        SCOPED_TRACE("disconnected after " + std::to_string(point) + " of " +
-                     std::to_string(ops.total) + " operations");
+        SCOPED_TRACE("disconnected after " + std::to_string(point) + " of " + std::to_string(ops.total)
+                     + " operations");
         SimProgrammer box;
         TMemProg prog(nullptr);
         link.attach(box, prog);
@@ -163,8 +169,7 @@ inline void SweepBackupReads(const SweepLink& link, const std::vector<std::uint8
         if (point + link.operationsAfterLastSample >= ops.total) {
             EXPECT_EQ(result, ResultOk);
         } else {
-            EXPECT_TRUE(result == ResultPortError || result == ResultInitError ||
-                        result == ResultMemoryError)
+            EXPECT_TRUE(result == ResultPortError || result == ResultInitError || result == ResultMemoryError)
                 << "result " << int{result};
         }
         if (result == ResultOk) {

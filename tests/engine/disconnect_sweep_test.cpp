@@ -10,7 +10,8 @@
 namespace zun {
 namespace {
 
-test::SweepLink ComSweepLink() {
+test::SweepLink ComSweepLink()
+{
     test::SweepLink com;
     com.attach = [](test::SimProgrammer& box, TMemProg& prog) { box.Attach(prog); };
     com.nothingOpen = [](const test::SimProgrammer& box, const TMemProg& prog) {
@@ -25,7 +26,8 @@ test::SweepLink ComSweepLink() {
     return com;
 }
 
-TEST(DisconnectSweep, EveryPointOfTheCycleEndsInAFailureCodeWithNothingOpen) {
+TEST(DisconnectSweep, EveryPointOfTheCycleEndsInAFailureCodeWithNothingOpen)
+{
     // Every byte has a 0 bit where a lost line reads 1, and the last bit read is 0.
     const std::vector<std::uint8_t> image = test::PatternImage(2048, 2);
     ASSERT_EQ(image.back() & 1, 0);
@@ -34,12 +36,14 @@ TEST(DisconnectSweep, EveryPointOfTheCycleEndsInAFailureCodeWithNothingOpen) {
     test::SweepDisconnects(ComSweepLink(), image, 100, 120);
 }
 
-TEST(DisconnectSweep, AShortImageIsProvenOnlyWhenItsPaddingWasReadBack) {
+TEST(DisconnectSweep, AShortImageIsProvenOnlyWhenItsPaddingWasReadBack)
+{
     // Past the image the verify expects 0xFF, which is also what a lost line reads.
     test::SweepDisconnects(ComSweepLink(), test::PatternImage(100, 2), 100, 60);
 }
 
-TEST(DisconnectSweep, ABackupIsKeptOnlyWhenEveryByteWasRead) {
+TEST(DisconnectSweep, ABackupIsKeptOnlyWhenEveryByteWasRead)
+{
     const std::vector<std::uint8_t> memory = test::PatternImage(2048, 6);
     ASSERT_EQ(memory.back() & 1, 0);
     test::SweepBackupReads(ComSweepLink(), memory, 100, 60);

@@ -20,20 +20,23 @@ class BitBanger {
 public:
     explicit BitBanger(BusEndpoint& bus) : bus_(bus) {}
 
-    void Start() {
+    void Start()
+    {
         Drive(scl_, 1);
         Drive(1, 1);
         Drive(1, 0);
         Drive(0, 0);
     }
-    void Stop() {
+    void Stop()
+    {
         Drive(0, sda_);
         Drive(0, 0);
         Drive(1, 0);
         Drive(1, 1);
     }
     // Returns the level of the acknowledge clock: 0 acknowledged.
-    int Write(std::uint8_t value) {
+    int Write(std::uint8_t value)
+    {
         for (int bit = 7; bit >= 0; --bit) {
             Drive(0, (value >> bit) & 1);
             Drive(1, (value >> bit) & 1);
@@ -43,7 +46,8 @@ public:
         Drive(0, 1);
         return ack;
     }
-    std::uint8_t Read(bool acknowledge) {
+    std::uint8_t Read(bool acknowledge)
+    {
         int value = 0;
         for (int bit = 0; bit < 8; ++bit) {
             Drive(0, 1);
@@ -56,7 +60,8 @@ public:
     }
 
 private:
-    BusLevels Drive(int scl, int sda) {
+    BusLevels Drive(int scl, int sda)
+    {
         scl_ = scl;
         sda_ = sda;
         return bus_.Drive(scl, sda);
@@ -70,13 +75,16 @@ private:
 class EepromModel : public ::testing::Test {
 protected:
     // START, device select and word address of a write at a 24C16 address.
-    int SelectWrite(std::uint32_t address) {
+    int SelectWrite(std::uint32_t address)
+    {
         bus.Start();
         const int select = bus.Write(static_cast<std::uint8_t>(0xA0 | ((address >> 7) & 0x0E)));
-        if (select != kAcked) return select;
+        if (select != kAcked)
+            return select;
         return bus.Write(static_cast<std::uint8_t>(address & 0xFF));
     }
-    void SetAddressForRead(std::uint32_t address) {
+    void SetAddressForRead(std::uint32_t address)
+    {
         ASSERT_EQ(SelectWrite(address), kAcked);
         bus.Start();
         ASSERT_EQ(bus.Write(0xA1), kAcked);
@@ -87,11 +95,14 @@ protected:
     BitBanger bus{model};
 };
 
-TEST_F(EepromModel, StartsErased) {
-    for (std::uint8_t value : model.Memory()) ASSERT_EQ(value, 0xFF);
+TEST_F(EepromModel, StartsErased)
+{
+    for (std::uint8_t value : model.Memory())
+        ASSERT_EQ(value, 0xFF);
 }
 
-TEST_F(EepromModel, PageWriteWrapsInsideThePageAndCommitsAtStop) {
+TEST_F(EepromModel, PageWriteWrapsInsideThePageAndCommitsAtStop)
+{
     const std::uint32_t start = 0x125;  // block 1, offset 5 of the page at 0x120
     ASSERT_EQ(SelectWrite(start), kAcked);
     std::array<std::uint8_t, Eeprom24C16Model::kSize> expected = model.Memory();
@@ -106,7 +117,8 @@ TEST_F(EepromModel, PageWriteWrapsInsideThePageAndCommitsAtStop) {
     EXPECT_TRUE(model.InWriteCycle());
 }
 
-TEST_F(EepromModel, RefusesItsSelectDuringTheWriteCycleAndAnswersAfterTwr) {
+TEST_F(EepromModel, RefusesItsSelectDuringTheWriteCycleAndAnswersAfterTwr)
+{
     model.SetWriteCycleMicros(5000);
     ASSERT_EQ(SelectWrite(0x40), kAcked);
     ASSERT_EQ(bus.Write(0x11), kAcked);
@@ -126,7 +138,8 @@ TEST_F(EepromModel, RefusesItsSelectDuringTheWriteCycleAndAnswersAfterTwr) {
     EXPECT_EQ(model.PageWrites(), 1u) << "a select without data starts no write cycle";
 }
 
-TEST_F(EepromModel, SequentialReadRollsOverAtTheEnd) {
+TEST_F(EepromModel, SequentialReadRollsOverAtTheEnd)
+{
     model.Memory()[2046] = 0x01;
     model.Memory()[2047] = 0x02;
     model.Memory()[0] = 0x03;
@@ -139,7 +152,8 @@ TEST_F(EepromModel, SequentialReadRollsOverAtTheEnd) {
     bus.Stop();
 }
 
-TEST_F(EepromModel, RandomReadTakesTheBlockBitsOfTheDummyWrite) {
+TEST_F(EepromModel, RandomReadTakesTheBlockBitsOfTheDummyWrite)
+{
     for (std::size_t i = 0; i < Eeprom24C16Model::kSize; ++i) {
         model.Memory()[i] = static_cast<std::uint8_t>(i ^ (i >> 8));
     }
@@ -155,7 +169,8 @@ TEST_F(EepromModel, RandomReadTakesTheBlockBitsOfTheDummyWrite) {
     }
 }
 
-TEST_F(EepromModel, RepeatedStartAbandonsLatchedData) {
+TEST_F(EepromModel, RepeatedStartAbandonsLatchedData)
+{
     ASSERT_EQ(SelectWrite(0x10), kAcked);
     ASSERT_EQ(bus.Write(0x55), kAcked);
     bus.Start();
@@ -164,7 +179,8 @@ TEST_F(EepromModel, RepeatedStartAbandonsLatchedData) {
     EXPECT_EQ(model.PageWrites(), 0u);
 }
 
-TEST_F(EepromModel, AnswersOnlyItsFamilyCode) {
+TEST_F(EepromModel, AnswersOnlyItsFamilyCode)
+{
     bus.Start();
     EXPECT_EQ(bus.Write(0xB0), kNotAcked);
     bus.Stop();
@@ -173,7 +189,8 @@ TEST_F(EepromModel, AnswersOnlyItsFamilyCode) {
     bus.Stop();
 }
 
-TEST_F(EepromModel, TracesConditionsBytesAndWhoAcknowledged) {
+TEST_F(EepromModel, TracesConditionsBytesAndWhoAcknowledged)
+{
     model.SetTracing(true);
     model.Memory()[0x20] = 0x5C;
     SetAddressForRead(0x20);
@@ -184,18 +201,17 @@ TEST_F(EepromModel, TracesConditionsBytesAndWhoAcknowledged) {
     bus.Write(0x12);
     bus.Stop();
     const std::vector<BusTraceEvent> expected = {
-        {Kind::Start, 0, Ack::None},          {Kind::Byte, 0xA0, Ack::Eeprom},
-        {Kind::Byte, 0x20, Ack::Eeprom},      {Kind::RepeatedStart, 0, Ack::None},
-        {Kind::Byte, 0xA1, Ack::Eeprom},      {Kind::Byte, 0x5C, Ack::Host},
-        {Kind::Byte, 0xFF, Ack::Nobody},      {Kind::Stop, 0, Ack::None},
-        {Kind::Start, 0, Ack::None},          {Kind::Byte, 0x12, Ack::Nobody},
-        {Kind::Stop, 0, Ack::None}};
+        {Kind::Start, 0, Ack::None},         {Kind::Byte, 0xA0, Ack::Eeprom}, {Kind::Byte, 0x20, Ack::Eeprom},
+        {Kind::RepeatedStart, 0, Ack::None}, {Kind::Byte, 0xA1, Ack::Eeprom}, {Kind::Byte, 0x5C, Ack::Host},
+        {Kind::Byte, 0xFF, Ack::Nobody},     {Kind::Stop, 0, Ack::None},      {Kind::Start, 0, Ack::None},
+        {Kind::Byte, 0x12, Ack::Nobody},     {Kind::Stop, 0, Ack::None}};
     EXPECT_EQ(model.Trace(), expected);
     EXPECT_EQ(model.Starts(), 3u);
     EXPECT_EQ(model.Stops(), 2u);
 }
 
-TEST_F(EepromModel, DataChangesWhileTheClockIsLowAreNoConditions) {
+TEST_F(EepromModel, DataChangesWhileTheClockIsLowAreNoConditions)
+{
     model.Drive(0, 1);
     model.Drive(0, 0);
     model.Drive(0, 1);
@@ -205,22 +221,27 @@ TEST_F(EepromModel, DataChangesWhileTheClockIsLowAreNoConditions) {
     EXPECT_EQ(model.HostClockPulses(), 1u);
 }
 
-TEST_F(EepromModel, AbsentChipAcknowledgesNothing) {
+TEST_F(EepromModel, AbsentChipAcknowledgesNothing)
+{
     model.SetFault(Eeprom24C16Model::Fault::Absent);
     EXPECT_EQ(SelectWrite(0), kNotAcked);
     bus.Stop();
     EXPECT_EQ(model.Starts(), 1u);
 }
 
-TEST_F(EepromModel, WriteProtectedPageAcknowledgesButKeepsItsBytes) {
+TEST_F(EepromModel, WriteProtectedPageAcknowledgesButKeepsItsBytes)
+{
     model.SetWriteProtectedPage(2);
     ASSERT_EQ(SelectWrite(0x20), kAcked);
-    for (int i = 0; i < 16; ++i) ASSERT_EQ(bus.Write(0x00), kAcked);
+    for (int i = 0; i < 16; ++i)
+        ASSERT_EQ(bus.Write(0x00), kAcked);
     bus.Stop();
-    for (std::size_t i = 0x20; i < 0x30; ++i) EXPECT_EQ(model.Memory()[i], 0xFF);
+    for (std::size_t i = 0x20; i < 0x30; ++i)
+        EXPECT_EQ(model.Memory()[i], 0xFF);
 }
 
-TEST_F(EepromModel, RefusedAddressNacksThatByteAndAbortsTheWrite) {
+TEST_F(EepromModel, RefusedAddressNacksThatByteAndAbortsTheWrite)
+{
     model.SetRefusedAddress(0x33);
     ASSERT_EQ(SelectWrite(0x30), kAcked);
     EXPECT_EQ(bus.Write(0x01), kAcked);
@@ -232,7 +253,8 @@ TEST_F(EepromModel, RefusedAddressNacksThatByteAndAbortsTheWrite) {
     EXPECT_EQ(model.PageWrites(), 0u);
 }
 
-TEST_F(EepromModel, DataStuckLowHidesEveryCondition) {
+TEST_F(EepromModel, DataStuckLowHidesEveryCondition)
+{
     model.SetFault(Eeprom24C16Model::Fault::DataStuckLow);
     EXPECT_EQ(model.Drive(1, 1).sda, 0);
     EXPECT_EQ(SelectWrite(0), kAcked) << "the stuck line reads as an acknowledge";
@@ -241,7 +263,8 @@ TEST_F(EepromModel, DataStuckLowHidesEveryCondition) {
     EXPECT_EQ(model.Stops(), 0u);
 }
 
-TEST_F(EepromModel, UnpoweredChipHoldsBothLinesLowButCountsHostPulses) {
+TEST_F(EepromModel, UnpoweredChipHoldsBothLinesLowButCountsHostPulses)
+{
     model.SetFault(Eeprom24C16Model::Fault::Unpowered);
     const BusLevels levels = model.Drive(1, 1);
     EXPECT_EQ(levels.scl, 0);
@@ -257,7 +280,8 @@ TEST_F(EepromModel, UnpoweredChipHoldsBothLinesLowButCountsHostPulses) {
     EXPECT_EQ(model.Stops(), 0u);
 }
 
-TEST_F(EepromModel, DisconnectsAfterTheGivenOperations) {
+TEST_F(EepromModel, DisconnectsAfterTheGivenOperations)
+{
     model.SetDisconnectAfter(3);
     EXPECT_TRUE(model.ConsumeOperation());
     EXPECT_TRUE(model.ConsumeOperation());

@@ -1,5 +1,5 @@
-#include "zun/engine/memprog.h"
 #include "sim_programmer.h"
+#include "zun/engine/memprog.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,15 @@ using test::PatternImage;
 
 class ProgrammingCycle : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         sim.Attach(prog);
         // Not the erased state, so that the padding with 0xFF has to be written to show.
         sim.model.Memory().fill(0x5A);
     }
 
-    std::vector<std::uint8_t> Memory() const {
+    std::vector<std::uint8_t> Memory() const
+    {
         return {sim.model.Memory().begin(), sim.model.Memory().end()};
     }
 
@@ -32,7 +34,8 @@ protected:
 
 class ImageLengths : public ProgrammingCycle, public ::testing::WithParamInterface<std::size_t> {};
 
-TEST_P(ImageLengths, WritesTheImagePaddedWithErasedBytes) {
+TEST_P(ImageLengths, WritesTheImagePaddedWithErasedBytes)
+{
     prog.Image() = PatternImage(GetParam(), 3);
     EXPECT_EQ(prog.ProgramMemory(), ResultOk);
     EXPECT_EQ(Memory(), ExpectedMemory(prog.Image()));
@@ -43,14 +46,16 @@ TEST_P(ImageLengths, WritesTheImagePaddedWithErasedBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ImageLengths, ::testing::Values(0, 6, 100, 2048, 3000));
 
-TEST_F(ProgrammingCycle, LeavesTheImageAsItWas) {
+TEST_F(ProgrammingCycle, LeavesTheImageAsItWas)
+{
     prog.Image() = PatternImage(3000, 9);
     const std::vector<std::uint8_t> before = prog.Image();
     ASSERT_EQ(prog.ProgramMemory(), ResultOk);
     EXPECT_EQ(prog.Image(), before);
 }
 
-TEST_F(ProgrammingCycle, ReportsProgressPerPageOverTwiceTheSize) {
+TEST_F(ProgrammingCycle, ReportsProgressPerPageOverTwiceTheSize)
+{
     prog.Image() = PatternImage(2048);
     ASSERT_EQ(prog.ProgramMemory(), ResultOk);
     EXPECT_EQ(progress.ranges, std::vector<int>{4096});
@@ -69,7 +74,8 @@ TEST_F(ProgrammingCycle, ReportsProgressPerPageOverTwiceTheSize) {
     EXPECT_EQ(progress.pendingMessageCalls, 256);
 }
 
-TEST_F(ProgrammingCycle, RunsWithoutAProgressHost) {
+TEST_F(ProgrammingCycle, RunsWithoutAProgressHost)
+{
     TMemProg bare(nullptr);
     sim.Attach(bare);
     bare.Image() = PatternImage(50);
@@ -77,7 +83,8 @@ TEST_F(ProgrammingCycle, RunsWithoutAProgressHost) {
     EXPECT_EQ(Memory(), ExpectedMemory(bare.Image()));
 }
 
-TEST_F(ProgrammingCycle, PortNameComesFromTheEngineOnEveryOpen) {
+TEST_F(ProgrammingCycle, PortNameComesFromTheEngineOnEveryOpen)
+{
     prog.SetPortName("COM3");
     ASSERT_EQ(prog.ProgramMemory(), ResultOk);
     prog.SetPortName("/dev/ttyUSB0");
@@ -85,17 +92,20 @@ TEST_F(ProgrammingCycle, PortNameComesFromTheEngineOnEveryOpen) {
     EXPECT_EQ(sim.openedNames, (std::vector<std::string>{"COM3", "/dev/ttyUSB0"}));
 }
 
-TEST_F(ProgrammingCycle, PortChangeDuringACycleDoesNotSwitchTheLink) {
+TEST_F(ProgrammingCycle, PortChangeDuringACycleDoesNotSwitchTheLink)
+{
     progress.onPendingMessages = [this] { prog.SetPortName("USB"); };
     prog.Image() = PatternImage(2048);
     EXPECT_EQ(prog.ProgramMemory(), ResultOk);
     EXPECT_EQ(Memory(), ExpectedMemory(prog.Image()));
 }
 
-TEST_F(ProgrammingCycle, CycleStartedFromTheHostDuringACycleIsRefused) {
+TEST_F(ProgrammingCycle, CycleStartedFromTheHostDuringACycleIsRefused)
+{
     std::vector<std::uint8_t> nested;
     progress.onPendingMessages = [this, &nested] {
-        if (nested.empty()) nested.push_back(prog.ProgramMemory());
+        if (nested.empty())
+            nested.push_back(prog.ProgramMemory());
     };
     prog.Image() = PatternImage(2048);
     EXPECT_EQ(prog.ProgramMemory(), ResultOk);
@@ -103,10 +113,12 @@ TEST_F(ProgrammingCycle, CycleStartedFromTheHostDuringACycleIsRefused) {
     EXPECT_EQ(sim.openedNames.size(), 1u);
 }
 
-TEST_F(ProgrammingCycle, ExceptionFromTheHostEndsTheCycleWithTheLinkClosed) {
+TEST_F(ProgrammingCycle, ExceptionFromTheHostEndsTheCycleWithTheLinkClosed)
+{
     int pages = 0;
     progress.onPendingMessages = [&pages] {
-        if (++pages == 3) throw std::runtime_error("window gone");
+        if (++pages == 3)
+            throw std::runtime_error("window gone");
     };
     prog.Image() = PatternImage(2048);
     EXPECT_EQ(prog.ProgramMemory(), ResultMemoryError);
@@ -116,15 +128,16 @@ TEST_F(ProgrammingCycle, ExceptionFromTheHostEndsTheCycleWithTheLinkClosed) {
     EXPECT_EQ(prog.ProgramMemory(), ResultOk);
 }
 
-TEST_F(ProgrammingCycle, ExceptionFromTheOpenerIsAPortError) {
-    prog.SetSerialPortOpener([](const std::string&, std::string&) -> std::unique_ptr<SerialLines> {
-        throw std::bad_alloc();
-    });
+TEST_F(ProgrammingCycle, ExceptionFromTheOpenerIsAPortError)
+{
+    prog.SetSerialPortOpener(
+        [](const std::string&, std::string&) -> std::unique_ptr<SerialLines> { throw std::bad_alloc(); });
     EXPECT_EQ(prog.ProgramMemory(), ResultPortError);
     EXPECT_FALSE(prog.LinkOpen());
 }
 
-TEST_F(ProgrammingCycle, ReadMemoryReadsEveryByte) {
+TEST_F(ProgrammingCycle, ReadMemoryReadsEveryByte)
+{
     for (std::size_t i = 0; i < 2048; ++i) {
         sim.model.Memory()[i] = static_cast<std::uint8_t>(i * 13 + 1);
     }
@@ -144,13 +157,14 @@ struct ReadFailureCase {
     std::uint8_t result;
 };
 
-class ReadMemoryFailures : public ProgrammingCycle,
-                           public ::testing::WithParamInterface<ReadFailureCase> {};
+class ReadMemoryFailures : public ProgrammingCycle, public ::testing::WithParamInterface<ReadFailureCase> {};
 
-TEST_P(ReadMemoryFailures, GiveTheStagesCodeAndNoData) {
+TEST_P(ReadMemoryFailures, GiveTheStagesCodeAndNoData)
+{
     const ReadFailureCase& c = GetParam();
     sim.model.SetFault(c.fault);
-    if (c.disconnected) sim.model.SetDisconnectAfter(0);
+    if (c.disconnected)
+        sim.model.SetDisconnectAfter(0);
     std::vector<std::uint8_t> memory(5, 1);
     EXPECT_EQ(prog.ReadMemory(memory), c.result);
     EXPECT_TRUE(memory.empty());
@@ -164,13 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReadMemoryFailures,
     ::testing::Values(
         ReadFailureCase{"NotConnected", sim::Eeprom24C16Model::Fault::None, true, ResultPortError},
-        ReadFailureCase{"Unpowered", sim::Eeprom24C16Model::Fault::Unpowered, false,
-                        ResultInitError},
-        ReadFailureCase{"Absent", sim::Eeprom24C16Model::Fault::Absent, false,
-                        ResultMemoryError}),
-    [](const ::testing::TestParamInfo<ReadFailureCase>& row) {
-        return std::string(row.param.name);
-    });
+        ReadFailureCase{"Unpowered", sim::Eeprom24C16Model::Fault::Unpowered, false, ResultInitError},
+        ReadFailureCase{"Absent", sim::Eeprom24C16Model::Fault::Absent, false, ResultMemoryError}),
+    [](const ::testing::TestParamInfo<ReadFailureCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace zun

@@ -1,7 +1,7 @@
 #include "bus_tables.h"
-#include "zun/engine/memprog.h"
 #include "open_descriptors.h"
 #include "sim_programmer.h"
+#include "zun/engine/memprog.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ using test::Trace;
 
 class CycleFailure : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         sim.Attach(prog);
         sim.model.SetTracing(true);
         prog.Image() = test::PatternImage(2048, 1);
@@ -27,7 +28,8 @@ protected:
     }
 
     // The events after the bus recovery's start and stop.
-    Trace AfterRecovery() const {
+    Trace AfterRecovery() const
+    {
         const Trace& trace = sim.model.Trace();
         EXPECT_GE(trace.size(), 2u);
         EXPECT_TRUE(Trace(trace.begin(), trace.begin() + 2) == test::RecoveryTable());
@@ -35,7 +37,8 @@ protected:
     }
 
     // The engine has closed its link, and a sound chip can be programmed at once.
-    void ExpectNextCycleSucceeds() {
+    void ExpectNextCycleSucceeds()
+    {
         EXPECT_FALSE(prog.LinkOpen());
         EXPECT_EQ(sim.openPorts, 0);
         sim.model.ClearFaults();
@@ -53,22 +56,22 @@ using test::OpenDescriptorCount;
 
 class MissingPorts : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(MissingPorts, GiveAPortErrorWithTheReasonAndLeaveNothingOpen) {
+TEST_P(MissingPorts, GiveAPortErrorWithTheReasonAndLeaveNothingOpen)
+{
     TMemProg prog(nullptr);
     prog.SetPortName(GetParam());
     const int before = OpenDescriptorCount();
     EXPECT_EQ(prog.ProgramMemory(), ResultPortError);
-    EXPECT_NE(prog.LinkError().find("No such file or directory"), std::string::npos)
-        << prog.LinkError();
+    EXPECT_NE(prog.LinkError().find("No such file or directory"), std::string::npos) << prog.LinkError();
     EXPECT_FALSE(prog.LinkOpen());
     EXPECT_EQ(OpenDescriptorCount(), before);
 }
 
 // "usb" in lower case is a serial device name like any other.
-INSTANTIATE_TEST_SUITE_P(Names, MissingPorts,
-                         ::testing::Values("/dev/zun-no-such-port", "usb"));
+INSTANTIATE_TEST_SUITE_P(Names, MissingPorts, ::testing::Values("/dev/zun-no-such-port", "usb"));
 
-TEST(LinkChoice, OnlyUsbInCapitalsSelectsTheUsbLink) {
+TEST(LinkChoice, OnlyUsbInCapitalsSelectsTheUsbLink)
+{
     test::SimProgrammer sim;
     TMemProg prog(nullptr);
     sim.Attach(prog, "usb");
@@ -80,7 +83,8 @@ TEST(LinkChoice, OnlyUsbInCapitalsSelectsTheUsbLink) {
     EXPECT_FALSE(prog.LinkOpen());
 }
 
-TEST_F(CycleFailure, DisconnectedBoxIsAPortErrorWithNothingOnTheBus) {
+TEST_F(CycleFailure, DisconnectedBoxIsAPortErrorWithNothingOnTheBus)
+{
     sim.model.SetDisconnectAfter(0);
     EXPECT_EQ(prog.ProgramMemory(), ResultPortError);
     EXPECT_FALSE(prog.LinkError().empty());
@@ -89,7 +93,8 @@ TEST_F(CycleFailure, DisconnectedBoxIsAPortErrorWithNothingOnTheBus) {
     ExpectNextCycleSucceeds();
 }
 
-TEST_F(CycleFailure, UnpoweredRemoteAfterExactlyNineClockPulses) {
+TEST_F(CycleFailure, UnpoweredRemoteAfterExactlyNineClockPulses)
+{
     sim.model.SetFault(Fault::Unpowered);
     EXPECT_EQ(prog.ProgramMemory(), ResultInitError);
     EXPECT_EQ(sim.model.HostClockPulses(), 9u);
@@ -105,14 +110,16 @@ TEST_F(CycleFailure, UnpoweredRemoteAfterExactlyNineClockPulses) {
     ExpectNextCycleSucceeds();
 }
 
-TEST_F(CycleFailure, DataLineStuckLowIsAnInitError) {
+TEST_F(CycleFailure, DataLineStuckLowIsAnInitError)
+{
     sim.model.SetFault(Fault::DataStuckLow);
     EXPECT_EQ(prog.ProgramMemory(), ResultInitError);
     EXPECT_EQ(sim.model.HostClockPulses(), 9u);
     ExpectNextCycleSucceeds();
 }
 
-TEST(CycleClockLine, ClockLineReadingLowIsAnInitError) {
+TEST(CycleClockLine, ClockLineReadingLowIsAnInitError)
+{
     // The data line comes free at once but the clock line reads low: a miswired box.
     struct Readings {
         int cts = 0;
@@ -123,12 +130,14 @@ TEST(CycleClockLine, ClockLineReadingLowIsAnInitError) {
         explicit ClockHeldLow(Readings& readings) : readings_(readings) {}
         bool SetRts(bool) override { return true; }
         bool SetDtr(bool) override { return true; }
-        bool ReadCts(bool& ok) override {
+        bool ReadCts(bool& ok) override
+        {
             ok = true;
             ++readings_.cts;
             return true;
         }
-        bool ReadDsr(bool& ok) override {
+        bool ReadDsr(bool& ok) override
+        {
             ok = true;
             ++readings_.dsr;
             return false;
@@ -148,7 +157,8 @@ TEST(CycleClockLine, ClockLineReadingLowIsAnInitError) {
     EXPECT_FALSE(prog.LinkOpen());
 }
 
-TEST_F(CycleFailure, NothingAnsweringEndsWithOneStop) {
+TEST_F(CycleFailure, NothingAnsweringEndsWithOneStop)
+{
     sim.model.SetFault(Fault::Absent);
     EXPECT_EQ(prog.ProgramMemory(), ResultMemoryError);
     const Trace expected{test::StartEvent(), test::ByteEvent(0xA0, Ack::Nobody), test::StopEvent()};
@@ -156,7 +166,8 @@ TEST_F(CycleFailure, NothingAnsweringEndsWithOneStop) {
     ExpectNextCycleSucceeds();
 }
 
-TEST_F(CycleFailure, RefusedDataByteMidPageEndsThePageAtOnce) {
+TEST_F(CycleFailure, RefusedDataByteMidPageEndsThePageAtOnce)
+{
     const std::uint32_t refused = 3 * 16 + 5;
     sim.model.SetRefusedAddress(refused);
     sim.model.Memory().fill(0x5A);
@@ -164,7 +175,8 @@ TEST_F(CycleFailure, RefusedDataByteMidPageEndsThePageAtOnce) {
     const Trace after = AfterRecovery();
     // The last events: the page at 48 up to the refused byte, then STOP and nothing more.
     Trace tail{test::StartEvent(), test::ByteEvent(0xA0, Ack::Eeprom), test::ByteEvent(48, Ack::Eeprom)};
-    for (std::uint32_t a = 48; a < refused; ++a) tail.push_back(test::ByteEvent(image[a], Ack::Eeprom));
+    for (std::uint32_t a = 48; a < refused; ++a)
+        tail.push_back(test::ByteEvent(image[a], Ack::Eeprom));
     tail.push_back(test::ByteEvent(image[refused], Ack::Nobody));
     tail.push_back(test::StopEvent());
     ASSERT_GE(after.size(), tail.size());
@@ -181,10 +193,10 @@ struct DifferenceCase {
     std::size_t bytesRead;  // bytes of the verify read up to its stop
 };
 
-class VerifyDifference : public CycleFailure,
-                         public ::testing::WithParamInterface<DifferenceCase> {};
+class VerifyDifference : public CycleFailure, public ::testing::WithParamInterface<DifferenceCase> {};
 
-TEST_P(VerifyDifference, EndsTheOpenReadOnlyWhenPagesRemain) {
+TEST_P(VerifyDifference, EndsTheOpenReadOnlyWhenPagesRemain)
+{
     const DifferenceCase& c = GetParam();
     sim.model.SetWriteProtectedPage(c.page);
     EXPECT_EQ(prog.ProgramMemory(), ResultMemoryError);
@@ -207,10 +219,12 @@ INSTANTIATE_TEST_SUITE_P(
         DifferenceCase{"LastPage", 127, 2048}),
     [](const ::testing::TestParamInfo<DifferenceCase>& row) { return std::string(row.param.name); });
 
-TEST_F(CycleFailure, RandomReadSetUpRefusedAfterTheWritePass) {
+TEST_F(CycleFailure, RandomReadSetUpRefusedAfterTheWritePass)
+{
     int pages = 0;
     progress.onPendingMessages = [this, &pages] {
-        if (++pages == 128) sim.model.SetFault(Fault::Absent);
+        if (++pages == 128)
+            sim.model.SetFault(Fault::Absent);
     };
     EXPECT_EQ(prog.ProgramMemory(), ResultMemoryError);
     const Trace& trace = sim.model.Trace();
@@ -222,7 +236,8 @@ TEST_F(CycleFailure, RandomReadSetUpRefusedAfterTheWritePass) {
     ExpectNextCycleSucceeds();
 }
 
-TEST_F(CycleFailure, EepromStillBusyAfterThePollWindowIsJudgedByTheVerify) {
+TEST_F(CycleFailure, EepromStillBusyAfterThePollWindowIsJudgedByTheVerify)
+{
     // A write cycle longer than the 10 ms window: the engine moves on, the next select is refused.
     sim.model.SetWriteCycleMicros(50000);
     EXPECT_EQ(prog.ProgramMemory(), ResultMemoryError);

@@ -7,7 +7,8 @@
 
 namespace zun::test {
 
-FakeModem& Modem() {
+FakeModem& Modem()
+{
     static FakeModem modem;
     return modem;
 }
@@ -16,9 +17,9 @@ namespace {
 
 using IoctlFunction = int (*)(int, unsigned long, ...);
 
-int SystemIoctl(int fd, unsigned long request, void* argument) {
-    static const IoctlFunction next =
-        reinterpret_cast<IoctlFunction>(dlsym(RTLD_NEXT, "ioctl"));
+int SystemIoctl(int fd, unsigned long request, void* argument)
+{
+    static const IoctlFunction next = reinterpret_cast<IoctlFunction>(dlsym(RTLD_NEXT, "ioctl"));
     if (next == nullptr) {
         errno = ENOSYS;
         return -1;
@@ -26,11 +27,15 @@ int SystemIoctl(int fd, unsigned long request, void* argument) {
     return next(fd, request, argument);
 }
 
-int ModemStatus(const FakeModem& modem) {
-    if (!modem.loopback) return modem.outputs | modem.inputs;
+int ModemStatus(const FakeModem& modem)
+{
+    if (!modem.loopback)
+        return modem.outputs | modem.inputs;
     int status = modem.outputs;
-    if ((modem.outputs & TIOCM_DTR) != 0) status |= TIOCM_CTS;
-    if ((modem.outputs & TIOCM_RTS) != 0) status |= TIOCM_DSR;
+    if ((modem.outputs & TIOCM_DTR) != 0)
+        status |= TIOCM_CTS;
+    if ((modem.outputs & TIOCM_RTS) != 0)
+        status |= TIOCM_DSR;
     return status;
 }
 
@@ -39,7 +44,8 @@ int ModemStatus(const FakeModem& modem) {
 }  // namespace zun::test
 
 // Declared by <sys/ioctl.h> as noexcept (the C library's throw()), so the replacement must match.
-extern "C" int ioctl(int fd, unsigned long request, ...) noexcept {
+extern "C" int ioctl(int fd, unsigned long request, ...) noexcept
+{
     // Every request the engine makes takes at most one pointer argument.
     va_list arguments;
     va_start(arguments, request);
@@ -47,7 +53,8 @@ extern "C" int ioctl(int fd, unsigned long request, ...) noexcept {
     va_end(arguments);
 
     zun::test::FakeModem& modem = zun::test::Modem();
-    if (!modem.recording) return zun::test::SystemIoctl(fd, request, argument);
+    if (!modem.recording)
+        return zun::test::SystemIoctl(fd, request, argument);
 
     const bool change = request == TIOCMBIS || request == TIOCMBIC;
     const int lines = change && argument != nullptr ? *static_cast<const int*>(argument) : 0;

@@ -14,17 +14,15 @@ struct IoctlCall {
     unsigned long request = 0;
     int lines = 0;  // the line bits passed with TIOCMBIS and TIOCMBIC; 0 for other requests
 
-    bool operator==(const IoctlCall& other) const {
-        return request == other.request && lines == other.lines;
-    }
+    bool operator==(const IoctlCall& other) const { return request == other.request && lines == other.lines; }
 };
 
 struct FakeModem {
     bool recording = false;
     std::vector<IoctlCall> calls;
-    int outputs = 0;            // TIOCM_RTS and TIOCM_DTR as the calls left them
-    int inputs = 0;             // TIOCM_CTS and TIOCM_DSR as TIOCMGET reports them
-    bool loopback = false;      // CTS follows DTR and DSR follows RTS: a box on an idle bus
+    int outputs = 0;  // TIOCM_RTS and TIOCM_DTR as the calls left them
+    int inputs = 0;  // TIOCM_CTS and TIOCM_DSR as TIOCMGET reports them
+    bool loopback = false;  // CTS follows DTR and DSR follows RTS: a box on an idle bus
     bool failReadings = false;  // TIOCMGET fails
 };
 

@@ -5,10 +5,12 @@
 namespace zun::test {
 
 // How many file descriptors the process holds now (Linux): a failed open must leave none behind.
-inline int OpenDescriptorCount() {
+inline int OpenDescriptorCount()
+{
     int count = 0;
     if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir) != nullptr) ++count;
+        while (readdir(dir) != nullptr)
+            ++count;
         closedir(dir);
     }
     return count;

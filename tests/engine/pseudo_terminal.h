@@ -16,7 +16,8 @@ namespace zun::test {
 
 class PseudoTerminal : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master_, 0);
         ASSERT_EQ(grantpt(master_), 0);
@@ -25,8 +26,10 @@ protected:
         ASSERT_NE(name, nullptr);
         device_ = name;
     }
-    void TearDown() override {
-        if (master_ >= 0) close(master_);
+    void TearDown() override
+    {
+        if (master_ >= 0)
+            close(master_);
     }
 
     int master_ = -1;

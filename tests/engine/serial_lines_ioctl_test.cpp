@@ -1,10 +1,10 @@
 // The system calls of the POSIX serial port: every line change is one ioctl that sets or clears just
 // that line, every reading one TIOCMGET, and nothing reads the line state back to write it again.
 
-#include "zun/engine/com_link.h"
-#include "zun/engine/memprog.h"
 #include "modem_ioctl_fake.h"
 #include "pseudo_terminal.h"
+#include "zun/engine/com_link.h"
+#include "zun/engine/memprog.h"
 #include "zun/engine/serial_lines.h"
 #include "zun/engine/timing.h"
 
@@ -21,7 +21,8 @@
 namespace zun::test {
 
 // Found by the test framework next to IoctlCall, for readable failures.
-void PrintTo(const IoctlCall& call, std::ostream* os) {
+void PrintTo(const IoctlCall& call, std::ostream* os)
+{
     *os << "ioctl(0x" << std::hex << call.request << ", lines 0x" << call.lines << std::dec << ")";
 }
 
@@ -29,25 +30,37 @@ namespace {
 
 using Calls = std::vector<IoctlCall>;
 
-IoctlCall Set(int line) { return {TIOCMBIS, line}; }
-IoctlCall Clear(int line) { return {TIOCMBIC, line}; }
-IoctlCall Get() { return {TIOCMGET, 0}; }
+IoctlCall Set(int line)
+{
+    return {TIOCMBIS, line};
+}
+IoctlCall Clear(int line)
+{
+    return {TIOCMBIC, line};
+}
+IoctlCall Get()
+{
+    return {TIOCMGET, 0};
+}
 
 // The pseudo-terminal's slave opened as a serial port; the modem calls made on it afterwards are
 // recorded and answered by the fake modem lines.
 class ModemCalls : public PseudoTerminal {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PseudoTerminal::SetUp();
         Modem() = FakeModem{};
         Modem().recording = true;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Modem().recording = false;
         PseudoTerminal::TearDown();
     }
 
-    std::unique_ptr<SerialLines> OpenPort() {
+    std::unique_ptr<SerialLines> OpenPort()
+    {
         std::string error;
         std::unique_ptr<SerialLines> port = OpenSystemSerialPort(device_, error);
         EXPECT_NE(port, nullptr) << error;
@@ -61,11 +74,15 @@ struct LineChangeCase {
     std::function<bool(SerialLines&)> change;
     IoctlCall call;
 };
-void PrintTo(const LineChangeCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const LineChangeCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class LineChanges : public ModemCalls, public ::testing::WithParamInterface<LineChangeCase> {};
 
-TEST_P(LineChanges, AreOneCallOnTheirOwnLine) {
+TEST_P(LineChanges, AreOneCallOnTheirOwnLine)
+{
     std::unique_ptr<SerialLines> port = OpenPort();
     ASSERT_NE(port, nullptr);
     EXPECT_TRUE(GetParam().change(*port));
@@ -78,23 +95,26 @@ INSTANTIATE_TEST_SUITE_P(
         LineChangeCase{"RtsOn", [](SerialLines& p) { return p.SetRts(true); }, Set(TIOCM_RTS)},
         LineChangeCase{"RtsOff", [](SerialLines& p) { return p.SetRts(false); }, Clear(TIOCM_RTS)},
         LineChangeCase{"DtrOn", [](SerialLines& p) { return p.SetDtr(true); }, Set(TIOCM_DTR)},
-        LineChangeCase{"DtrOff", [](SerialLines& p) { return p.SetDtr(false); },
-                       Clear(TIOCM_DTR)}),
+        LineChangeCase{"DtrOff", [](SerialLines& p) { return p.SetDtr(false); }, Clear(TIOCM_DTR)}),
     [](const ::testing::TestParamInfo<LineChangeCase>& row) { return std::string(row.param.name); });
 
 struct ReadingCase {
     const char* name;
     std::function<bool(SerialLines&, bool&)> read;
-    int inputs;         // modem-status bits the system reports
-    bool failReading;   // the status call fails
-    bool on;            // what the reading gives
+    int inputs;  // modem-status bits the system reports
+    bool failReading;  // the status call fails
+    bool on;  // what the reading gives
     bool ok;
 };
-void PrintTo(const ReadingCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ReadingCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class LineReadings : public ModemCalls, public ::testing::WithParamInterface<ReadingCase> {};
 
-TEST_P(LineReadings, AreOneStatusCallEach) {
+TEST_P(LineReadings, AreOneStatusCallEach)
+{
     const ReadingCase& c = GetParam();
     std::unique_ptr<SerialLines> port = OpenPort();
     ASSERT_NE(port, nullptr);
@@ -119,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingCase{"DsrCallFails", kDsr, TIOCM_DSR, true, false, false}),
     [](const ::testing::TestParamInfo<ReadingCase>& row) { return std::string(row.param.name); });
 
-TEST_F(ModemCalls, ByteOnTheComLinkIsFortySixCallsInBusOrder) {
+TEST_F(ModemCalls, ByteOnTheComLinkIsFortySixCallsInBusOrder)
+{
     Modem().loopback = true;  // nobody on the bus: the data line reads what the host drives
     TTiming timer;
     ComLink link(device_, 1, &OpenSystemSerialPort, timer);
@@ -145,7 +166,8 @@ TEST_F(ModemCalls, ByteOnTheComLinkIsFortySixCallsInBusOrder) {
     EXPECT_EQ(Modem().calls, (Calls{Set(TIOCM_DTR), Set(TIOCM_RTS), {TIOCNXCL, 0}}));
 }
 
-TEST_F(ModemCalls, WholeCycleMakesOnlySingleLineChangesAndStatusReadings) {
+TEST_F(ModemCalls, WholeCycleMakesOnlySingleLineChangesAndStatusReadings)
+{
     Modem().loopback = true;
     TMemProg prog(nullptr);
     prog.SetPortName(device_);

@@ -1,5 +1,5 @@
-#include "pseudo_terminal.h"
 #include "open_descriptors.h"
+#include "pseudo_terminal.h"
 #include "zun/engine/serial_lines.h"
 
 #include <gtest/gtest.h>
@@ -24,22 +24,25 @@ struct NameCase {
 
 class PortNames : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(PortNames, ComNamesAreTheSerialPortsOtherNamesThemselves) {
+TEST_P(PortNames, ComNamesAreTheSerialPortsOtherNamesThemselves)
+{
     EXPECT_EQ(SerialDeviceForPortName(GetParam().portName), GetParam().device);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PortNames,
-    ::testing::Values(NameCase{"COM1", "/dev/ttyS0"}, NameCase{"COM1:", "/dev/ttyS0"},
-                      NameCase{"COM4", "/dev/ttyS3"}, NameCase{"COM10", "/dev/ttyS9"},
-                      NameCase{"/dev/ttyUSB0", "/dev/ttyUSB0"}, NameCase{"COM0", "COM0"},
-                      NameCase{"COM01", "COM01"}, NameCase{"COM", "COM"}, NameCase{"COM:", "COM:"},
-                      NameCase{"COM1x", "COM1x"}, NameCase{"COM-1", "COM-1"},
-                      NameCase{"usb", "usb"}, NameCase{"com1", "com1"}, NameCase{"USB", "USB"}, NameCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, PortNames,
+                         ::testing::Values(NameCase{"COM1", "/dev/ttyS0"}, NameCase{"COM1:", "/dev/ttyS0"},
+                                           NameCase{"COM4", "/dev/ttyS3"}, NameCase{"COM10", "/dev/ttyS9"},
+                                           NameCase{"/dev/ttyUSB0", "/dev/ttyUSB0"}, NameCase{"COM0", "COM0"},
+                                           NameCase{"COM01", "COM01"}, NameCase{"COM", "COM"},
+                                           NameCase{"COM:", "COM:"}, NameCase{"COM1x", "COM1x"},
+                                           NameCase{"COM-1", "COM-1"}, NameCase{"usb", "usb"},
+                                           NameCase{"com1", "com1"}, NameCase{"USB", "USB"},
+                                           NameCase{"", ""}));
 
 using test::OpenDescriptorCount;
 
-TEST(SystemSerialPort, MissingDeviceGivesTheSystemsReasonAndLeavesNothingOpen) {
+TEST(SystemSerialPort, MissingDeviceGivesTheSystemsReasonAndLeavesNothingOpen)
+{
     const int before = OpenDescriptorCount();
     std::string error;
     EXPECT_EQ(OpenSystemSerialPort("/dev/zun-no-such-port", error), nullptr);
@@ -48,7 +51,8 @@ TEST(SystemSerialPort, MissingDeviceGivesTheSystemsReasonAndLeavesNothingOpen) {
     EXPECT_EQ(OpenDescriptorCount(), before);
 }
 
-TEST(SystemSerialPort, FileThatIsNoTerminalIsRefused) {
+TEST(SystemSerialPort, FileThatIsNoTerminalIsRefused)
+{
     char path[] = "/tmp/zun-serial-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
@@ -61,7 +65,8 @@ TEST(SystemSerialPort, FileThatIsNoTerminalIsRefused) {
     unlink(path);
 }
 
-TEST(SystemSerialPort, PermissionDeniedNamesTheGroupThatOwnsTheDevice) {
+TEST(SystemSerialPort, PermissionDeniedNamesTheGroupThatOwnsTheDevice)
+{
     char path[] = "/tmp/zun-serial-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
@@ -75,7 +80,8 @@ TEST(SystemSerialPort, PermissionDeniedNamesTheGroupThatOwnsTheDevice) {
     // The superuser is never refused, so the check runs as an ordinary user in a child process.
     EXPECT_EXIT(
         {
-            if (geteuid() == 0 && setuid(65534) != 0) std::exit(2);
+            if (geteuid() == 0 && setuid(65534) != 0)
+                std::exit(2);
             std::string error;
             const bool opened = OpenSystemSerialPort(path, error) != nullptr;
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -87,7 +93,8 @@ TEST(SystemSerialPort, PermissionDeniedNamesTheGroupThatOwnsTheDevice) {
 
 using test::PseudoTerminal;
 
-TEST_F(PseudoTerminal, SecondOpenFailsUntilTheFirstCloses) {
+TEST_F(PseudoTerminal, SecondOpenFailsUntilTheFirstCloses)
+{
     std::string error;
     auto first = OpenSystemSerialPort(device_, error);
     ASSERT_NE(first, nullptr) << error;
@@ -99,7 +106,8 @@ TEST_F(PseudoTerminal, SecondOpenFailsUntilTheFirstCloses) {
     EXPECT_NE(again, nullptr) << error;
 }
 
-TEST_F(PseudoTerminal, OpenConfiguresRawNineSixHundredEightNOneWithoutFlowControlOrHangUp) {
+TEST_F(PseudoTerminal, OpenConfiguresRawNineSixHundredEightNOneWithoutFlowControlOrHangUp)
+{
     // Settings the open has to undo: cooked input with echo, another speed and framing, hardware
     // and software flow control, hang-up (RTS and DTR dropped) on close, blocking reads.
     termios before{};
@@ -129,7 +137,8 @@ TEST_F(PseudoTerminal, OpenConfiguresRawNineSixHundredEightNOneWithoutFlowContro
     EXPECT_EQ(after.c_cc[VTIME], 0);
 }
 
-TEST_F(PseudoTerminal, RefusedModemCallsAreReported) {
+TEST_F(PseudoTerminal, RefusedModemCallsAreReported)
+{
     std::string error;
     auto port = OpenSystemSerialPort(device_, error);
     ASSERT_NE(port, nullptr) << error;

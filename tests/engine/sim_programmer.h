@@ -25,9 +25,11 @@ class RecordingProgress final : public ProgressHost {
 public:
     void SetProgressRange(int maximum) override { ranges.push_back(maximum); }
     void SetProgressPosition(int position) override { positions.push_back(position); }
-    void ProcessPendingMessages() override {
+    void ProcessPendingMessages() override
+    {
         ++pendingMessageCalls;
-        if (onPendingMessages) onPendingMessages();
+        if (onPendingMessages)
+            onPendingMessages();
     }
 
     std::vector<int> ranges;
@@ -41,7 +43,8 @@ public:
 class TrackedSerialLines final : public SerialLines {
 public:
     TrackedSerialLines(std::unique_ptr<SerialLines> inner, int& openCount)
-        : inner_(std::move(inner)), openCount_(openCount) {
+        : inner_(std::move(inner)), openCount_(openCount)
+    {
         ++openCount_;
     }
     ~TrackedSerialLines() override { --openCount_; }
@@ -62,15 +65,14 @@ private:
 // call costs callMicros of simulated time; the model's write cycle runs on the same clock.
 class SimProgrammer {
 public:
-    explicit SimProgrammer(std::uint64_t callMicrosPerLineCall = 20)
-        : callMicros(callMicrosPerLineCall) {}
+    explicit SimProgrammer(std::uint64_t callMicrosPerLineCall = 20) : callMicros(callMicrosPerLineCall) {}
     SimProgrammer(const SimProgrammer&) = delete;
     SimProgrammer& operator=(const SimProgrammer&) = delete;
 
     // Opens a port on the simulated box whatever its name; refuses once the box is disconnected.
-    SerialPortOpener Opener() {
-        return [this](const std::string& portName, std::string& error)
-                   -> std::unique_ptr<SerialLines> {
+    SerialPortOpener Opener()
+    {
+        return [this](const std::string& portName, std::string& error) -> std::unique_ptr<SerialLines> {
             openedNames.push_back(portName);
             if (model.Disconnected()) {
                 error = portName + ": the programmer box is not connected";
@@ -82,7 +84,8 @@ public:
     }
 
     // Points the engine at this box: its serial ports and its clock.
-    void Attach(TMemProg& prog, const std::string& portName = "SIM") {
+    void Attach(TMemProg& prog, const std::string& portName = "SIM")
+    {
         prog.SetSerialPortOpener(Opener());
         prog.SetClock(&clock);
         prog.SetPortName(portName);
@@ -90,7 +93,8 @@ public:
 
     // The box comes back after a disconnect: its line drivers idle (both lines released), and the
     // user takes longer to start the next cycle than any write cycle that this may have ended in.
-    void Reconnect(std::uint64_t pauseMicros = 10000) {
+    void Reconnect(std::uint64_t pauseMicros = 10000)
+    {
         model.ClearFaults();
         model.Drive(1, 1);
         clock.Advance(pauseMicros);
@@ -106,14 +110,17 @@ public:
 
 // The memory a cycle should leave: the image's first 2048 bytes, 0xFF past its end.
 inline std::vector<std::uint8_t> ExpectedMemory(const std::vector<std::uint8_t>& image,
-                                                std::size_t size = sim::Eeprom24C16Model::kSize) {
+                                                std::size_t size = sim::Eeprom24C16Model::kSize)
+{
     std::vector<std::uint8_t> memory(size, 0xFF);
-    for (std::size_t i = 0; i < size && i < image.size(); ++i) memory[i] = image[i];
+    for (std::size_t i = 0; i < size && i < image.size(); ++i)
+        memory[i] = image[i];
     return memory;
 }
 
 // An image whose bytes differ from their neighbours and from the erased state.
-inline std::vector<std::uint8_t> PatternImage(std::size_t length, std::uint8_t seed = 0) {
+inline std::vector<std::uint8_t> PatternImage(std::size_t length, std::uint8_t seed = 0)
+{
     std::vector<std::uint8_t> image(length);
     for (std::size_t i = 0; i < length; ++i) {
         image[i] = static_cast<std::uint8_t>((i * 7 + seed) & 0x7E);

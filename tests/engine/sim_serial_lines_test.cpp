@@ -15,7 +15,8 @@ protected:
     SimSerialLines lines{model, 20, &counters};
 };
 
-TEST_F(SimLines, OutputsStartReleasedLikeTheIdleBus) {
+TEST_F(SimLines, OutputsStartReleasedLikeTheIdleBus)
+{
     bool ok = false;
     EXPECT_TRUE(lines.ReadCts(ok));
     EXPECT_TRUE(ok);
@@ -24,7 +25,8 @@ TEST_F(SimLines, OutputsStartReleasedLikeTheIdleBus) {
     EXPECT_EQ(model.HostClockPulses(), 0u) << "asserting an asserted line is no clock pulse";
 }
 
-TEST_F(SimLines, RtsDrivesTheClockAndDtrTheData) {
+TEST_F(SimLines, RtsDrivesTheClockAndDtrTheData)
+{
     bool ok = false;
     lines.SetRts(false);
     EXPECT_EQ(model.Sense().scl, 0);
@@ -40,7 +42,8 @@ TEST_F(SimLines, RtsDrivesTheClockAndDtrTheData) {
     EXPECT_EQ(model.Stops(), 1u);
 }
 
-TEST_F(SimLines, CtsFollowsTheBusNotTheHostOutput) {
+TEST_F(SimLines, CtsFollowsTheBusNotTheHostOutput)
+{
     model.SetFault(Eeprom24C16Model::Fault::DataStuckLow);
     bool ok = false;
     lines.SetDtr(true);
@@ -48,7 +51,8 @@ TEST_F(SimLines, CtsFollowsTheBusNotTheHostOutput) {
     EXPECT_TRUE(ok);
 }
 
-TEST_F(SimLines, EveryCallCostsTimeAndCounts) {
+TEST_F(SimLines, EveryCallCostsTimeAndCounts)
+{
     bool ok = false;
     lines.SetRts(false);
     lines.SetDtr(false);
@@ -64,7 +68,8 @@ TEST_F(SimLines, EveryCallCostsTimeAndCounts) {
     EXPECT_EQ(counters.Total(), 5u);
 }
 
-TEST_F(SimLines, AfterTheDisconnectEveryCallFailsButTimeStillPasses) {
+TEST_F(SimLines, AfterTheDisconnectEveryCallFailsButTimeStillPasses)
+{
     model.SetDisconnectAfter(1);
     EXPECT_TRUE(lines.SetRts(false));
     EXPECT_FALSE(lines.SetRts(true));

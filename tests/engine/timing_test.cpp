@@ -24,7 +24,8 @@ struct ExpiryCase {
 
 class TimingExpiry : public ::testing::TestWithParam<ExpiryCase> {};
 
-TEST_P(TimingExpiry, ComparesTheAbsoluteDifferenceStrictly) {
+TEST_P(TimingExpiry, ComparesTheAbsoluteDifferenceStrictly)
+{
     const ExpiryCase& c = GetParam();
     SettableClock clock;
     clock.now = c.startAt;
@@ -34,19 +35,21 @@ TEST_P(TimingExpiry, ComparesTheAbsoluteDifferenceStrictly) {
     EXPECT_EQ(timer.Expired(), c.expired);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TimingExpiry,
-    ::testing::Values(ExpiryCase{"ImmediatelyAfterStart", 1000, 10, 1000, false},
-                      ExpiryCase{"ExactlyTheInterval", 1000, 10, 1010, false},
-                      ExpiryCase{"OneMillisecondMore", 1000, 10, 1011, true},
-                      ExpiryCase{"WrapOfTheCount", 0xFFFFFFFBu, 10, 3, true},
-                      ExpiryCase{"ClockStepsBackWithinInterval", 1000, 10, 995, false},
-                      ExpiryCase{"ClockStepsBackPastInterval", 1000, 10, 989, true},
-                      ExpiryCase{"LongInterval", 5, 7000, 7005, false},
-                      ExpiryCase{"LongIntervalOver", 5, 7000, 7006, true}),
-    [](const ::testing::TestParamInfo<ExpiryCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TimingExpiry,
+                         ::testing::Values(ExpiryCase{"ImmediatelyAfterStart", 1000, 10, 1000, false},
+                                           ExpiryCase{"ExactlyTheInterval", 1000, 10, 1010, false},
+                                           ExpiryCase{"OneMillisecondMore", 1000, 10, 1011, true},
+                                           ExpiryCase{"WrapOfTheCount", 0xFFFFFFFBu, 10, 3, true},
+                                           ExpiryCase{"ClockStepsBackWithinInterval", 1000, 10, 995, false},
+                                           ExpiryCase{"ClockStepsBackPastInterval", 1000, 10, 989, true},
+                                           ExpiryCase{"LongInterval", 5, 7000, 7005, false},
+                                           ExpiryCase{"LongIntervalOver", 5, 7000, 7006, true}),
+                         [](const ::testing::TestParamInfo<ExpiryCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
-TEST(Timing, NewTimerHasIntervalZeroAndExpiresAfterOneMillisecond) {
+TEST(Timing, NewTimerHasIntervalZeroAndExpiresAfterOneMillisecond)
+{
     SettableClock clock;
     clock.now = 500;
     TTiming timer(&clock);
@@ -55,7 +58,8 @@ TEST(Timing, NewTimerHasIntervalZeroAndExpiresAfterOneMillisecond) {
     EXPECT_TRUE(timer.Expired());
 }
 
-TEST(Timing, StartReplacesIntervalAndStamp) {
+TEST(Timing, StartReplacesIntervalAndStamp)
+{
     SettableClock clock;
     TTiming timer(&clock);
     timer.Start(100);
@@ -67,7 +71,8 @@ TEST(Timing, StartReplacesIntervalAndStamp) {
     EXPECT_TRUE(timer.Expired());
 }
 
-TEST(Timing, SetClockRestampsOnTheNewClock) {
+TEST(Timing, SetClockRestampsOnTheNewClock)
+{
     SettableClock first;
     SettableClock second;
     first.now = 10;
@@ -87,7 +92,8 @@ struct RoundingCase {
 
 class MillisecondRounding : public ::testing::TestWithParam<RoundingCase> {};
 
-TEST_P(MillisecondRounding, RoundsToNearestWithHalvesToEvenAndKeepsLow32Bits) {
+TEST_P(MillisecondRounding, RoundsToNearestWithHalvesToEvenAndKeepsLow32Bits)
+{
     EXPECT_EQ(MillisecondsFromNanoseconds(GetParam().nanoseconds), GetParam().milliseconds);
 }
 
@@ -98,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MillisecondRounding,
                                            RoundingCase{2500001, 3}, RoundingCase{3499999, 3},
                                            RoundingCase{(0x100000000ull + 7) * 1000000ull, 7}));
 
-TEST(MonotonicClock, NeverRunsBackwards) {
+TEST(MonotonicClock, NeverRunsBackwards)
+{
     const MillisecondClock& clock = MonotonicClock::Instance();
     std::uint32_t previous = clock.NowMilliseconds();
     for (int i = 0; i < 1000; ++i) {

@@ -3,9 +3,9 @@
 // page writes, the polling attempts and the one sequential verify read.
 
 #include "bus_trace_match.h"
-#include "zun/engine/memprog.h"
 #include "sim_programmer.h"
 #include "usb_test_support.h"
+#include "zun/engine/memprog.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,8 @@ namespace {
 
 class UsbBusTrace : public ::testing::Test {
 protected:
-    UsbBusTrace() {
+    UsbBusTrace()
+    {
         box_.Attach(prog_, "USB");
         prog_.SetDriverLibraryName(kFakeDriverPath);
         FakeDriver().Reset(&box_.model);
@@ -29,7 +30,8 @@ protected:
     TMemProg prog_{nullptr};
 };
 
-TEST_F(UsbBusTrace, WholeCycleFollowsThePageWritePollingAndVerifyTables) {
+TEST_F(UsbBusTrace, WholeCycleFollowsThePageWritePollingAndVerifyTables)
+{
     prog_.Image() = PatternImage(1000, 5);
     ASSERT_EQ(prog_.ProgramMemory(), ResultOk) << prog_.LinkError();
 
@@ -39,11 +41,11 @@ TEST_F(UsbBusTrace, WholeCycleFollowsThePageWritePollingAndVerifyTables) {
     for (std::size_t page = 0; page < refused.size(); ++page) {
         EXPECT_GE(refused[page], 4u) << "page " << page;
     }
-    EXPECT_EQ(std::accumulate(refused.begin(), refused.end(), std::size_t{0}),
-              box_.model.RefusedSelects());
+    EXPECT_EQ(std::accumulate(refused.begin(), refused.end(), std::size_t{0}), box_.model.RefusedSelects());
 }
 
-TEST_F(UsbBusTrace, ReadMemoryReadsLikeTheVerifyPass) {
+TEST_F(UsbBusTrace, ReadMemoryReadsLikeTheVerifyPass)
+{
     for (std::size_t i = 0; i < 2048; ++i) {
         box_.model.Memory()[i] = static_cast<std::uint8_t>(i * 3 + 1);
     }

@@ -2,10 +2,10 @@
 // name, exactly as it loads the vendor's, and the fake runs the pins against the 24C16 model.
 
 #include "disconnect_sweep.h"
-#include "zun/engine/memprog.h"
 #include "sim_programmer.h"
 #include "usb_link_fixture.h"
 #include "usb_test_support.h"
+#include "zun/engine/memprog.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ constexpr std::uint8_t kFormerContents = 0x00;  // what the memory held before t
 
 class UsbCycle : public ::testing::Test {
 protected:
-    UsbCycle() {
+    UsbCycle()
+    {
         box_.Attach(prog_, "USB");
         prog_.SetDriverLibraryName(kFakeDriverPath);
         FakeDriver().Reset(&box_.model);
@@ -35,22 +36,25 @@ protected:
     }
     ~UsbCycle() override { FakeDriver().Reset(nullptr); }
 
-    void ExpectNothingOpenOrLoaded(const std::string& context = "") {
+    void ExpectNothingOpenOrLoaded(const std::string& context = "")
+    {
         EXPECT_FALSE(prog_.LinkOpen()) << context;
         EXPECT_EQ(FakeDriver().counters.openHandles, 0) << context;
         EXPECT_FALSE(LibraryLoaded(kFakeDriverPath)) << context;
         EXPECT_FALSE(LibraryLoaded(kIncompleteFakeDriverPath)) << context;
     }
 
-    std::vector<std::uint8_t> Memory() const {
+    std::vector<std::uint8_t> Memory() const
+    {
         return {box_.model.Memory().begin(), box_.model.Memory().end()};
     }
     const Lengths& WriteLengths() const { return FakeDriver().counters.writeLengths; }
-    std::size_t Exchanges(std::uint32_t length) const {
-        return static_cast<std::size_t>(
-            std::count(WriteLengths().begin(), WriteLengths().end(), length));
+    std::size_t Exchanges(std::uint32_t length) const
+    {
+        return static_cast<std::size_t>(std::count(WriteLengths().begin(), WriteLengths().end(), length));
     }
-    Lengths Tail(std::size_t count) const {
+    Lengths Tail(std::size_t count) const
+    {
         const Lengths& all = WriteLengths();
         return {all.end() - static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end()};
     }
@@ -64,7 +68,8 @@ protected:
 
 class UsbFullCycle : public UsbCycle, public ::testing::WithParamInterface<std::size_t> {};
 
-TEST_P(UsbFullCycle, WritesTheImagePaddedWithErasedBytes) {
+TEST_P(UsbFullCycle, WritesTheImagePaddedWithErasedBytes)
+{
     prog_.Image() = PatternImage(GetParam(), 3);
     ASSERT_EQ(prog_.ProgramMemory(), ResultOk) << prog_.LinkError();
     EXPECT_EQ(Memory(), ExpectedMemory(prog_.Image()));
@@ -80,7 +85,8 @@ TEST_P(UsbFullCycle, WritesTheImagePaddedWithErasedBytes) {
     EXPECT_EQ(Exchanges(592), 127u);
     EXPECT_GE(Exchanges(45), 128u);
     const std::set<std::uint32_t> batchLengths = {1, 78, 596, 45, 41, 592};
-    for (const std::uint32_t length : WriteLengths()) EXPECT_EQ(batchLengths.count(length), 1u);
+    for (const std::uint32_t length : WriteLengths())
+        EXPECT_EQ(batchLengths.count(length), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(ImageLengths, UsbFullCycle, ::testing::Values(0, 6, 100, 2048, 3000));
@@ -93,7 +99,10 @@ struct OpenFailureCase {
     bool deviceAttached;
     const char* reasonMentions;
 };
-void PrintTo(const OpenFailureCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const OpenFailureCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const OpenFailureCase kOpenFailures[] = {
     {"LibraryMissing", "/nonexistent/libftd2xx.so", true, "cannot open shared object file"},
@@ -101,17 +110,16 @@ const OpenFailureCase kOpenFailures[] = {
     {"NoDeviceOfTheDescription", kFakeDriverPath, false, "USB ZUN-Programmer [v.1.0]"},
 };
 
-class UsbCycleOpenFailure : public UsbCycle,
-                            public ::testing::WithParamInterface<OpenFailureCase> {};
+class UsbCycleOpenFailure : public UsbCycle, public ::testing::WithParamInterface<OpenFailureCase> {};
 
-TEST_P(UsbCycleOpenFailure, GivesResult1WithNothingLeftAndTheNextCycleStartsAtOnce) {
+TEST_P(UsbCycleOpenFailure, GivesResult1WithNothingLeftAndTheNextCycleStartsAtOnce)
+{
     prog_.SetDriverLibraryName(GetParam().library);
     FakeDriver().options.refuseOpen = !GetParam().deviceAttached;
     prog_.Image() = PatternImage(100);
 
     EXPECT_EQ(prog_.ProgramMemory(), ResultPortError);
-    EXPECT_NE(prog_.LinkError().find(GetParam().reasonMentions), std::string::npos)
-        << prog_.LinkError();
+    EXPECT_NE(prog_.LinkError().find(GetParam().reasonMentions), std::string::npos) << prog_.LinkError();
     EXPECT_EQ(box_.model.HostClockPulses(), 0u);
     EXPECT_TRUE(WriteLengths().empty());
     ExpectNothingOpenOrLoaded();
@@ -123,10 +131,10 @@ TEST_P(UsbCycleOpenFailure, GivesResult1WithNothingLeftAndTheNextCycleStartsAtOn
     ExpectNothingOpenOrLoaded();
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, UsbCycleOpenFailure, ::testing::ValuesIn(kOpenFailures),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Causes, UsbCycleOpenFailure, ::testing::ValuesIn(kOpenFailures), RowName());
 
-TEST_F(UsbCycle, LowerCaseUsbIsASerialPortName) {
+TEST_F(UsbCycle, LowerCaseUsbIsASerialPortName)
+{
     prog_.SetPortName("usb");
     prog_.SetSerialPortOpener([](const std::string& name, std::string& error) {
         error = name + ": no such device";
@@ -144,13 +152,17 @@ struct FaultCase {
     std::function<void(Eeprom24C16Model&)> arrange;
     std::uint8_t result;
     Lengths lastExchanges;  // how the cycle ended on the wire
-    std::function<void(const std::vector<std::uint8_t>& memory,
-                       const std::vector<std::uint8_t>& image)> checkMemory;
+    std::function<void(const std::vector<std::uint8_t>& memory, const std::vector<std::uint8_t>& image)>
+        checkMemory;
 };
-void PrintTo(const FaultCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const FaultCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 void ExpectPages(const std::vector<std::uint8_t>& memory, const std::vector<std::uint8_t>& expected,
-                 std::size_t fromPage, std::size_t toPage, const char* what) {
+                 std::size_t fromPage, std::size_t toPage, const char* what)
+{
     for (std::size_t a = fromPage * 16; a < toPage * 16; ++a) {
         ASSERT_EQ(memory[a], expected[a]) << what << " at address " << a;
     }
@@ -158,34 +170,47 @@ void ExpectPages(const std::vector<std::uint8_t>& memory, const std::vector<std:
 
 const FaultCase kFaultCases[] = {
     // Nine clock pulses on a bus held low, then nothing: no start, no stop.
-    {"Unpowered", [](Eeprom24C16Model& m) { m.SetFault(Eeprom24C16Model::Fault::Unpowered); },
-     ResultInitError, {1, 1, 1}, nullptr},
+    {"Unpowered",
+     [](Eeprom24C16Model& m) { m.SetFault(Eeprom24C16Model::Fault::Unpowered); },
+     ResultInitError,
+     {1, 1, 1},
+     nullptr},
     {"DataStuckLow",
      [](Eeprom24C16Model& m) { m.SetFault(Eeprom24C16Model::Fault::DataStuckLow); },
-     ResultInitError, {1, 1, 1}, nullptr},
+     ResultInitError,
+     {1, 1, 1},
+     nullptr},
     // The first page's address batch goes unanswered and a stop condition ends it.
-    {"NobodyAnswers", [](Eeprom24C16Model& m) { m.SetFault(Eeprom24C16Model::Fault::Absent); },
-     ResultMemoryError, {78, 4},
+    {"NobodyAnswers",
+     [](Eeprom24C16Model& m) { m.SetFault(Eeprom24C16Model::Fault::Absent); },
+     ResultMemoryError,
+     {78, 4},
      [](const auto& memory, const auto&) {
          ExpectPages(memory, std::vector<std::uint8_t>(2048, kFormerContents), 0, 128, "untouched");
      }},
     // The page batch carries its own stop condition: nothing follows it.
-    {"DataByteRefusedMidPage", [](Eeprom24C16Model& m) { m.SetRefusedAddress(0x25); },
-     ResultMemoryError, {78, 596},
+    {"DataByteRefusedMidPage",
+     [](Eeprom24C16Model& m) { m.SetRefusedAddress(0x25); },
+     ResultMemoryError,
+     {78, 596},
      [](const auto& memory, const auto& image) {
          ExpectPages(memory, ExpectedMemory(image), 0, 2, "written before the refusal");
          ExpectPages(memory, std::vector<std::uint8_t>(2048, kFormerContents), 3, 128, "untouched");
      }},
     // A middle page differs: the open read is ended with one byte not acknowledged and a stop.
-    {"MiddlePageDiffers", [](Eeprom24C16Model& m) { m.SetWriteProtectedPage(60); },
-     ResultMemoryError, {592, 37, 4},
+    {"MiddlePageDiffers",
+     [](Eeprom24C16Model& m) { m.SetWriteProtectedPage(60); },
+     ResultMemoryError,
+     {592, 37, 4},
      [](const auto& memory, const auto& image) {
          ExpectPages(memory, ExpectedMemory(image), 0, 60, "written");
          ExpectPages(memory, ExpectedMemory(image), 61, 128, "written");
      }},
     // The last page differs: its batch already ended the read.
-    {"LastPageDiffers", [](Eeprom24C16Model& m) { m.SetWriteProtectedPage(127); },
-     ResultMemoryError, {592, 596},
+    {"LastPageDiffers",
+     [](Eeprom24C16Model& m) { m.SetWriteProtectedPage(127); },
+     ResultMemoryError,
+     {592, 596},
      [](const auto& memory, const auto& image) {
          ExpectPages(memory, ExpectedMemory(image), 0, 127, "written");
      }},
@@ -193,13 +218,15 @@ const FaultCase kFaultCases[] = {
 
 class UsbCycleFault : public UsbCycle, public ::testing::WithParamInterface<FaultCase> {};
 
-TEST_P(UsbCycleFault, EndsWithItsResultAndClosesTheLink) {
+TEST_P(UsbCycleFault, EndsWithItsResultAndClosesTheLink)
+{
     const FaultCase& c = GetParam();
     prog_.Image() = PatternImage(2048, 5);
     c.arrange(box_.model);
     EXPECT_EQ(prog_.ProgramMemory(), c.result);
     EXPECT_EQ(Tail(c.lastExchanges.size()), c.lastExchanges);
-    if (c.checkMemory) c.checkMemory(Memory(), prog_.Image());
+    if (c.checkMemory)
+        c.checkMemory(Memory(), prog_.Image());
     if (c.result == ResultInitError) {
         EXPECT_EQ(box_.model.HostClockPulses(), 9u);
         EXPECT_EQ(box_.model.Starts(), 0u);
@@ -214,7 +241,8 @@ TEST_P(UsbCycleFault, EndsWithItsResultAndClosesTheLink) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, UsbCycleFault, ::testing::ValuesIn(kFaultCases), RowName());
 
-TEST_F(UsbCycle, PortChangeDuringACycleDoesNotSwitchTheLink) {
+TEST_F(UsbCycle, PortChangeDuringACycleDoesNotSwitchTheLink)
+{
     int serialOpens = 0;
     prog_.SetSerialPortOpener([&serialOpens](const std::string&, std::string&) {
         ++serialOpens;
@@ -228,10 +256,12 @@ TEST_F(UsbCycle, PortChangeDuringACycleDoesNotSwitchTheLink) {
     ExpectNothingOpenOrLoaded();
 }
 
-TEST_F(UsbCycle, ExceptionFromTheHostEndsTheCycleWithNothingLeft) {
+TEST_F(UsbCycle, ExceptionFromTheHostEndsTheCycleWithNothingLeft)
+{
     int pages = 0;
     progress_.onPendingMessages = [&pages] {
-        if (++pages == 3) throw std::runtime_error("window gone");
+        if (++pages == 3)
+            throw std::runtime_error("window gone");
     };
     prog_.Image() = PatternImage(2048, 4);
     EXPECT_EQ(prog_.ProgramMemory(), ResultMemoryError);
@@ -244,7 +274,8 @@ TEST_F(UsbCycle, ExceptionFromTheHostEndsTheCycleWithNothingLeft) {
 
 // ---- Disconnect at any point ----------------------------------------------------------------
 
-SweepLink UsbSweepLink() {
+SweepLink UsbSweepLink()
+{
     SweepLink usb;
     usb.attach = [](SimProgrammer& box, TMemProg& prog) {
         box.Attach(prog, "USB");
@@ -252,8 +283,7 @@ SweepLink UsbSweepLink() {
         FakeDriver().Reset(&box.model);
     };
     usb.nothingOpen = [](const SimProgrammer&, const TMemProg& prog) {
-        if (prog.LinkOpen() || FakeDriver().counters.openHandles != 0 ||
-            LibraryLoaded(kFakeDriverPath)) {
+        if (prog.LinkOpen() || FakeDriver().counters.openHandles != 0 || LibraryLoaded(kFakeDriverPath)) {
             return ::testing::AssertionFailure() << "the device or the driver library is left";
         }
         return ::testing::AssertionSuccess();
@@ -264,22 +294,26 @@ SweepLink UsbSweepLink() {
 }
 
 // A USB cycle is some 3100 driver calls, three per exchange: every stretch is swept whole.
-TEST(UsbDisconnectSweep, EveryPointOfTheCycleEndsInAFailureCodeWithNothingLeft) {
+TEST(UsbDisconnectSweep, EveryPointOfTheCycleEndsInAFailureCodeWithNothingLeft)
+{
     SweepDisconnects(UsbSweepLink(), PatternImage(2048, 9), 1000, 140);
     FakeDriver().Reset(nullptr);
 }
 
-TEST(UsbDisconnectSweep, AShortImageIsProvenOnlyWhenItsPaddingWasReadBack) {
+TEST(UsbDisconnectSweep, AShortImageIsProvenOnlyWhenItsPaddingWasReadBack)
+{
     SweepDisconnects(UsbSweepLink(), PatternImage(100, 9), 1000, 60);
     FakeDriver().Reset(nullptr);
 }
 
-TEST(UsbDisconnectSweep, ABackupIsKeptOnlyWhenEveryByteWasRead) {
+TEST(UsbDisconnectSweep, ABackupIsKeptOnlyWhenEveryByteWasRead)
+{
     SweepBackupReads(UsbSweepLink(), PatternImage(2048, 6), 1000, 60);
     FakeDriver().Reset(nullptr);
 }
 
-TEST_F(UsbCycle, DisconnectWhileClosingKeepsTheResultAndReleasesEverything) {
+TEST_F(UsbCycle, DisconnectWhileClosingKeepsTheResultAndReleasesEverything)
+{
     prog_.Image() = PatternImage(300);
     ASSERT_EQ(prog_.ProgramMemory(), ResultOk);
     const std::uint64_t cycleOperations = box_.model.Operations();

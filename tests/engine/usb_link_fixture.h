@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zun/engine/usb_link.h"
 #include "usb_test_support.h"
+#include "zun/engine/usb_link.h"
 
 #include "zun/engine/sim/simulated_clock.h"
 #include "zun/engine/timing.h"
@@ -19,7 +19,8 @@ namespace zun::test {
 class UsbLinkFixture : public ::testing::Test {
 protected:
     UsbLinkFixture() { FakeDriver().Reset(&bus_); }
-    ~UsbLinkFixture() override {
+    ~UsbLinkFixture() override
+    {
         link_.Close();
         FakeDriver().Reset(nullptr);
     }
@@ -29,7 +30,8 @@ protected:
 
     // Opens the link, then lets the device answer the following host states as listed and
     // forgets the opening's traffic.
-    void OpenAndScript(std::set<std::uint32_t> pullLowAfter = {}) {
+    void OpenAndScript(std::set<std::uint32_t> pullLowAfter = {})
+    {
         ASSERT_TRUE(link_.Open()) << link_.OpenError();
         bus_.Mark(std::move(pullLowAfter));
         Counters().writeLengths.clear();
@@ -49,7 +51,8 @@ protected:
 // Names the instances of a parameterised test after their table rows' 'name'.
 struct RowName {
     template <typename Row>
-    std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
+    std::string operator()(const ::testing::TestParamInfo<Row>& row) const
+    {
         return row.param.name;
     }
 };

@@ -12,7 +12,8 @@ namespace {
 // number 39, has the data line low, and sample 40 has it high again.
 constexpr std::uint32_t kReadSelectAck = 38;
 
-TEST_F(UsbLinkFixture, ShortReadFailsAndKeepsTheLastSampleThatCame) {
+TEST_F(UsbLinkFixture, ShortReadFailsAndKeepsTheLastSampleThatCame)
+{
     OpenAndScript({kReadSelectAck});
     Options().readShortfall = 1;
     EXPECT_FALSE(link_.SelectForRead(0, 1));
@@ -24,7 +25,8 @@ TEST_F(UsbLinkFixture, ShortReadFailsAndKeepsTheLastSampleThatCame) {
     EXPECT_EQ(link_.Batch().QueuedStateCount(), 0u);
 }
 
-TEST_F(UsbLinkFixture, ReadingWithoutASampleGivesTheReleasedLevel) {
+TEST_F(UsbLinkFixture, ReadingWithoutASampleGivesTheReleasedLevel)
+{
     OpenAndScript();
     link_.SetDataLine(0);  // the bus now carries SDA low
     Options().readShortfall = 1;
@@ -34,10 +36,11 @@ TEST_F(UsbLinkFixture, ReadingWithoutASampleGivesTheReleasedLevel) {
     EXPECT_EQ(link_.ReadDataLine(), 0);
 }
 
-TEST_F(UsbLinkFixture, SamplesThatNeverComeEndTheWaitAfterOneMoreQuery) {
+TEST_F(UsbLinkFixture, SamplesThatNeverComeEndTheWaitAfterOneMoreQuery)
+{
     struct Case {
         std::uint64_t queryMicros;  // simulated time of each queue query while samples are due
-        std::uint64_t queries;      // until more than 7000 ms have passed, plus the one after
+        std::uint64_t queries;  // until more than 7000 ms have passed, plus the one after
     };
     const Case cases[] = {{1'000'000, 8 + 1}, {250'000, 29 + 1}, {7'000'000, 2 + 1}};
     for (const Case& c : cases) {
@@ -55,7 +58,8 @@ TEST_F(UsbLinkFixture, SamplesThatNeverComeEndTheWaitAfterOneMoreQuery) {
     }
 }
 
-TEST_F(UsbLinkFixture, ShortWriteFailsAndWaitsOnlyForWhatWasWritten) {
+TEST_F(UsbLinkFixture, ShortWriteFailsAndWaitsOnlyForWhatWasWritten)
+{
     OpenAndScript({kReadSelectAck});
     Options().writeShortfall = 1;
     EXPECT_FALSE(link_.SelectForRead(0, 1));
@@ -63,7 +67,8 @@ TEST_F(UsbLinkFixture, ShortWriteFailsAndWaitsOnlyForWhatWasWritten) {
     EXPECT_EQ(link_.Batch().ReceivedSampleCount(), 40u);
 }
 
-TEST_F(UsbLinkFixture, FailedExchangesReadAsNothingArrived) {
+TEST_F(UsbLinkFixture, FailedExchangesReadAsNothingArrived)
+{
     struct Case {
         const char* name;
         bool failWrite;
@@ -86,7 +91,8 @@ TEST_F(UsbLinkFixture, FailedExchangesReadAsNothingArrived) {
     }
 }
 
-TEST_F(UsbLinkFixture, AFailedDriverCallFailsEveryLaterTransactionUntilTheLinkIsOpenedAgain) {
+TEST_F(UsbLinkFixture, AFailedDriverCallFailsEveryLaterTransactionUntilTheLinkIsOpenedAgain)
+{
     struct Case {
         const char* name;
         bool failWrite;
@@ -111,7 +117,8 @@ TEST_F(UsbLinkFixture, AFailedDriverCallFailsEveryLaterTransactionUntilTheLinkIs
     }
 }
 
-TEST_F(UsbLinkFixture, OverstatedDriverCountsStayWithinTheSamples) {
+TEST_F(UsbLinkFixture, OverstatedDriverCountsStayWithinTheSamples)
+{
     struct Case {
         const char* name;
         std::uint32_t queueOverstatement;
@@ -137,7 +144,8 @@ TEST_F(UsbLinkFixture, OverstatedDriverCountsStayWithinTheSamples) {
     }
 }
 
-TEST_F(UsbLinkFixture, FailedFlushStillEmptiesTheQueue) {
+TEST_F(UsbLinkFixture, FailedFlushStillEmptiesTheQueue)
+{
     OpenAndScript();
     Options().failWrite = true;
     EXPECT_FALSE(link_.SelectForWrite(0, 1));
@@ -147,7 +155,8 @@ TEST_F(UsbLinkFixture, FailedFlushStillEmptiesTheQueue) {
     EXPECT_EQ(WriteLengths(), (std::vector<std::uint32_t>{4}));
 }
 
-TEST_F(UsbLinkFixture, WithoutAnOpenDeviceTheQueueIsDroppedAndNothingIsCalled) {
+TEST_F(UsbLinkFixture, WithoutAnOpenDeviceTheQueueIsDroppedAndNothingIsCalled)
+{
     EXPECT_FALSE(link_.BusStart());
     EXPECT_EQ(link_.Batch().QueuedStateCount(), 0u);
     EXPECT_EQ(link_.Batch().LastSample(), 0xFF);
@@ -161,7 +170,8 @@ TEST_F(UsbLinkFixture, WithoutAnOpenDeviceTheQueueIsDroppedAndNothingIsCalled) {
     EXPECT_FALSE(link_.SelectForRead(0, 1));
     std::array<std::uint8_t, 16> buffer{};
     EXPECT_FALSE(link_.ReadBlock(buffer.data(), buffer.size(), true));
-    for (const std::uint8_t b : buffer) EXPECT_EQ(b, 0xFF);
+    for (const std::uint8_t b : buffer)
+        EXPECT_EQ(b, 0xFF);
     EXPECT_FALSE(link_.WriteBlock(buffer.data(), buffer.size(), false));
     link_.SetClockLine(0);
     link_.SetDataLine(0);

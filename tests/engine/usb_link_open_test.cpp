@@ -4,8 +4,8 @@
 #include "usb_link_fixture.h"
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace zun::test {
@@ -13,24 +13,25 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-TEST_F(UsbLinkFixture, OpenSetsUpSynchronousBitBangWithTheIdleStateLatchedFirst) {
+TEST_F(UsbLinkFixture, OpenSetsUpSynchronousBitBangWithTheIdleStateLatchedFirst)
+{
     ASSERT_TRUE(link_.Open()) << link_.OpenError();
-    EXPECT_EQ(Counters().calls, (Strings{
-                                    "FT_OpenEx(USB ZUN-Programmer [v.1.0],2)",
-                                    "FT_Purge(4)",
-                                    "FT_SetUSBParameters(40960,40960)",
-                                    "FT_SetTimeouts(5000,5000)",
-                                    "FT_SetBitMode(0x00,4)",
-                                    "FT_Write(1)",
-                                    "FT_GetQueueStatus",
-                                    "FT_Read(1)",
-                                    "FT_SetBitMode(0xB7,4)",
-                                    "FT_SetDivisor(96)",
-                                    "FT_SetLatencyTimer(1)",
-                                }));
+    EXPECT_EQ(Counters().calls,
+              (Strings{
+                  "FT_OpenEx(USB ZUN-Programmer [v.1.0],2)",
+                  "FT_Purge(4)",
+                  "FT_SetUSBParameters(40960,40960)",
+                  "FT_SetTimeouts(5000,5000)",
+                  "FT_SetBitMode(0x00,4)",
+                  "FT_Write(1)",
+                  "FT_GetQueueStatus",
+                  "FT_Read(1)",
+                  "FT_SetBitMode(0xB7,4)",
+                  "FT_SetDivisor(96)",
+                  "FT_SetLatencyTimer(1)",
+              }));
     // Every pin an input while the latch takes 0xFD; the outputs come up with it.
-    EXPECT_EQ(Counters().bitModes, (std::vector<fake_ftdi::BitModeChange>{
-                                       {0x00, 4, 0x00}, {0xB7, 4, 0xFD}}));
+    EXPECT_EQ(Counters().bitModes, (std::vector<fake_ftdi::BitModeChange>{{0x00, 4, 0x00}, {0xB7, 4, 0xFD}}));
     EXPECT_EQ(Counters().outputLatch, 0xFD);
     EXPECT_EQ(link_.Batch().CurrentPinState(), 0xFD);
     EXPECT_TRUE(link_.IsOpen());
@@ -39,7 +40,8 @@ TEST_F(UsbLinkFixture, OpenSetsUpSynchronousBitBangWithTheIdleStateLatchedFirst)
     EXPECT_TRUE(link_.OpenError()[0] == '\0');
 }
 
-TEST_F(UsbLinkFixture, CloseResetsTheBitModeClosesAndReleasesTheLibrary) {
+TEST_F(UsbLinkFixture, CloseResetsTheBitModeClosesAndReleasesTheLibrary)
+{
     ASSERT_TRUE(link_.Open());
     Counters().calls.clear();
     link_.Close();
@@ -61,27 +63,41 @@ struct OpenFailure {
     const char* library;
     std::function<void(fake_ftdi::Environment&)> arrange;
     Strings reasonMentions;  // parts of the recorded reason
-    Strings calls;           // what reached the driver
+    Strings calls;  // what reached the driver
 };
-void PrintTo(const OpenFailure& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const OpenFailure& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const OpenFailure kOpenFailures[] = {
-    {"LibraryMissing", "/nonexistent/libftd2xx.so", [](fake_ftdi::Environment&) {},
-     {"/nonexistent/libftd2xx.so", "cannot open shared object file"}, {}},
-    {"LibraryLacksOneFunction", kIncompleteFakeDriverPath, [](fake_ftdi::Environment&) {},
-     {"lacks the function FT_SetUSBParameters"}, {}},
-    {"NoDeviceOfTheDescription", kFakeDriverPath,
+    {"LibraryMissing",
+     "/nonexistent/libftd2xx.so",
+     [](fake_ftdi::Environment&) {},
+     {"/nonexistent/libftd2xx.so", "cannot open shared object file"},
+     {}},
+    {"LibraryLacksOneFunction",
+     kIncompleteFakeDriverPath,
+     [](fake_ftdi::Environment&) {},
+     {"lacks the function FT_SetUSBParameters"},
+     {}},
+    {"NoDeviceOfTheDescription",
+     kFakeDriverPath,
      [](fake_ftdi::Environment& env) { env.options.refuseOpen = true; },
-     {"\"USB ZUN-Programmer [v.1.0]\""}, {"FT_OpenEx(USB ZUN-Programmer [v.1.0],2)"}},
+     {"\"USB ZUN-Programmer [v.1.0]\""},
+     {"FT_OpenEx(USB ZUN-Programmer [v.1.0],2)"}},
     // Success without a handle: nothing to talk to, and nothing to close either.
-    {"DriverGivesNoHandle", kFakeDriverPath,
+    {"DriverGivesNoHandle",
+     kFakeDriverPath,
      [](fake_ftdi::Environment& env) { env.options.openWithoutHandle = true; },
-     {"\"USB ZUN-Programmer [v.1.0]\"", "status 0"}, {"FT_OpenEx(USB ZUN-Programmer [v.1.0],2)"}},
+     {"\"USB ZUN-Programmer [v.1.0]\"", "status 0"},
+     {"FT_OpenEx(USB ZUN-Programmer [v.1.0],2)"}},
 };
 
 class UsbOpenFailure : public UsbLinkFixture, public ::testing::WithParamInterface<OpenFailure> {};
 
-TEST_P(UsbOpenFailure, LeavesNothingOpenOrLoaded) {
+TEST_P(UsbOpenFailure, LeavesNothingOpenOrLoaded)
+{
     const OpenFailure& failure = GetParam();
     failure.arrange(FakeDriver());
     UsbLink link(failure.library, pollTimer_, readBackTimer_);
@@ -98,10 +114,10 @@ TEST_P(UsbOpenFailure, LeavesNothingOpenOrLoaded) {
     EXPECT_FALSE(LibraryLoaded(kFakeDriverPath));
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, UsbOpenFailure, ::testing::ValuesIn(kOpenFailures),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Causes, UsbOpenFailure, ::testing::ValuesIn(kOpenFailures), RowName());
 
-TEST_F(UsbLinkFixture, DeviceInUseDoesNotOpenASecondTime) {
+TEST_F(UsbLinkFixture, DeviceInUseDoesNotOpenASecondTime)
+{
     ASSERT_TRUE(link_.Open());
     UsbLink second(kFakeDriverPath, pollTimer_, readBackTimer_);
     EXPECT_FALSE(second.Open());
@@ -111,7 +127,8 @@ TEST_F(UsbLinkFixture, DeviceInUseDoesNotOpenASecondTime) {
     EXPECT_EQ(Counters().openHandles, 1);
 }
 
-TEST_F(UsbLinkFixture, DroppingAnOpenLinkClosesTheDeviceAndReleasesTheLibrary) {
+TEST_F(UsbLinkFixture, DroppingAnOpenLinkClosesTheDeviceAndReleasesTheLibrary)
+{
     auto link = std::make_unique<UsbLink>(kFakeDriverPath, pollTimer_, readBackTimer_);
     ASSERT_TRUE(link->Open());
     link.reset();

@@ -3,18 +3,24 @@
 #include <dlfcn.h>
 
 // Exported from the test program (ENABLE_EXPORTS): the fake driver library finds it by name.
-extern "C" zun::fake_ftdi::Environment* zun_fake_ftdi_environment() {
+extern "C" zun::fake_ftdi::Environment* zun_fake_ftdi_environment()
+{
     static zun::fake_ftdi::Environment environment;
     return &environment;
 }
 
 namespace zun::test {
 
-fake_ftdi::Environment& FakeDriver() { return *zun_fake_ftdi_environment(); }
+fake_ftdi::Environment& FakeDriver()
+{
+    return *zun_fake_ftdi_environment();
+}
 
-bool LibraryLoaded(const char* path) {
+bool LibraryLoaded(const char* path)
+{
     void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) return false;
+    if (handle == nullptr)
+        return false;
     dlclose(handle);  // RTLD_NOLOAD still counts a reference
     return true;
 }

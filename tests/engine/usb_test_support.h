@@ -26,7 +26,8 @@ class ScriptedBus final : public sim::BusEndpoint {
 public:
     explicit ScriptedBus(sim::SimulatedClock& clock) : clock_(clock) {}
 
-    void Mark(std::set<std::uint32_t> pullLowAfter) {
+    void Mark(std::set<std::uint32_t> pullLowAfter)
+    {
         drives_ = 0;
         pullLowAfter_ = std::move(pullLowAfter);
     }
@@ -34,7 +35,8 @@ public:
     // A device that holds the clock line low (an unpowered remote does).
     void HoldClockLow(bool hold) { holdClockLow_ = hold; }
 
-    sim::BusLevels Drive(int hostScl, int hostSda) override {
+    sim::BusLevels Drive(int hostScl, int hostSda) override
+    {
         const bool pull = pullLowAfter_.count(drives_++) != 0;
         levels_ = {holdClockLow_ ? 0 : hostScl, pull ? 0 : hostSda};
         return levels_;

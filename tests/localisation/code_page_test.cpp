@@ -61,11 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         CodePageCase{"Utf8WithByteOrderMark",
                      "\xEF\xBB\xBF[Language]\r\nLang=Polski\r\n[Font]\r\nCharSet=EASTEUROPE_CHARSET\r\n"
                      "[MainForm]\r\nMainForm.bUpdate.Caption=J\xC4\x99zyk\r\n"
-                     "[OTHER]\r\nstrUpddateOk=Gr\xC3\xBC\xC3\x9F" "e \xD0\x9C\xD0\xB8\xD1\x80\r\n",
+                     "[OTHER]\r\nstrUpddateOk=Gr\xC3\xBC\xC3\x9F"
+                     "e \xD0\x9C\xD0\xB8\xD1\x80\r\n",
                      "Polski", 238, "Język", "Grüße Мир"},
         // DEFAULT_CHARSET reads in the ANSI code page, Central European by default.
         CodePageCase{"DefaultCharsetIsCp1250",
-                     "[Language]\r\nLang=Polski\r\n[MainForm]\r\nMainForm.bUpdate.Caption=\xA3\xF3" "d\x9F\r\n"
+                     "[Language]\r\nLang=Polski\r\n[MainForm]\r\nMainForm.bUpdate.Caption=\xA3\xF3"
+                     "d\x9F\r\n"
                      "[OTHER]\r\nstrUpddateOk=\xAF\xF3\xB3w\r\n",
                      "Polski", 1, "Łódź", "Żółw"}),
     [](const testing::TestParamInfo<CodePageCase>& row) { return std::string(row.param.name); });

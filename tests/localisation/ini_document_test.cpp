@@ -7,18 +7,17 @@
 namespace zun {
 namespace {
 
-const QByteArray kSample =
-    "; settings\r\n"
-    "  [ Config ]  \r\n"
-    "  COM =  3  \r\n"
-    "; inside=1\r\n"
-    "Name=\"  padded  \"\r\n"
-    "Single='x'\r\n"
-    "Eq=a=b\r\n"
-    "com=second\r\n"
-    "NoValue\r\n"
-    "[Language]\r\n"
-    "Lang=C:\\zun\\lang\\English.lng\r\n";
+const QByteArray kSample = "; settings\r\n"
+                           "  [ Config ]  \r\n"
+                           "  COM =  3  \r\n"
+                           "; inside=1\r\n"
+                           "Name=\"  padded  \"\r\n"
+                           "Single='x'\r\n"
+                           "Eq=a=b\r\n"
+                           "com=second\r\n"
+                           "NoValue\r\n"
+                           "[Language]\r\n"
+                           "Lang=C:\\zun\\lang\\English.lng\r\n";
 
 struct LookupCase {
     const char* section;
@@ -71,8 +70,7 @@ TEST(IniDocument, ReadsAValueUpTo2047Characters)
 TEST(IniDocument, SectionLinesFollowTheKeyNamesWithTheirFirstValues)
 {
     const IniDocument document = IniDocument::Parse(kSample);
-    const QList<QByteArray> expected{"COM=3", "Name=  padded  ", "Single=x", "Eq=a=b",
-                                     "com=3", "NoValue="};
+    const QList<QByteArray> expected{"COM=3", "Name=  padded  ", "Single=x", "Eq=a=b", "com=3", "NoValue="};
     EXPECT_EQ(document.SectionLines("CONFIG"), expected);
     EXPECT_TRUE(document.SectionLines("Missing").isEmpty());
 }
@@ -121,8 +119,7 @@ TEST_P(IniLineEnds, EachEndsALine)
     EXPECT_EQ(document.ReadString("Language", "Lang", "?"), "Polski");
     EXPECT_EQ(document.ReadString("Font", "CharSet", "?"), "EASTEUROPE_CHARSET");
     EXPECT_EQ(document.ReadString("Font", "Size", "?"), "8");
-    EXPECT_EQ(document.SectionLines("Font"),
-              (QList<QByteArray>{"CharSet=EASTEUROPE_CHARSET", "Size=8"}));
+    EXPECT_EQ(document.SectionLines("Font"), (QList<QByteArray>{"CharSet=EASTEUROPE_CHARSET", "Size=8"}));
 }
 
 TEST_P(IniLineEnds, WrittenLinesFollowTheFilesOwnEnds)
@@ -138,7 +135,9 @@ TEST_P(IniLineEnds, WrittenLinesFollowTheFilesOwnEnds)
 INSTANTIATE_TEST_SUITE_P(Ends, IniLineEnds,
                          testing::Values(LineEndCase{"Cr", "\r"}, LineEndCase{"Lf", "\n"},
                                          LineEndCase{"CrLf", "\r\n"}),
-                         [](const testing::TestParamInfo<LineEndCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<LineEndCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(IniDocument, MixedLineEndsAreEachKept)
 {
@@ -177,19 +176,16 @@ TEST_P(IniWrite, ChangesOneEntryAndKeepsTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Rules, IniWrite,
     testing::Values(
-        WriteCase{"NewFile", "", "Language", "Lang", "/p/English.lng",
-                  "[Language]\nLang=/p/English.lng\n"},
+        WriteCase{"NewFile", "", "Language", "Lang", "/p/English.lng", "[Language]\nLang=/p/English.lng\n"},
         WriteCase{"ReplacesValueKeepsKeySpellingAndComments",
-                  "; c\r\n[Config]\r\nCOM=1\r\n\r\n[language]\r\n LANG = old \r\nx=y\r\n",
-                  "Language", "Lang", "new",
-                  "; c\r\n[Config]\r\nCOM=1\r\n\r\n[language]\r\nLANG=new\r\nx=y\r\n"},
-        WriteCase{"AddsKeyAfterTheSectionsLastEntry", "[Config]\nCOM=1\n\n[Other]\na=b\n",
-                  "config", "Extra", "2", "[Config]\nCOM=1\nExtra=2\n\n[Other]\na=b\n"},
+                  "; c\r\n[Config]\r\nCOM=1\r\n\r\n[language]\r\n LANG = old \r\nx=y\r\n", "Language", "Lang",
+                  "new", "; c\r\n[Config]\r\nCOM=1\r\n\r\n[language]\r\nLANG=new\r\nx=y\r\n"},
+        WriteCase{"AddsKeyAfterTheSectionsLastEntry", "[Config]\nCOM=1\n\n[Other]\na=b\n", "config", "Extra",
+                  "2", "[Config]\nCOM=1\nExtra=2\n\n[Other]\na=b\n"},
         WriteCase{"AddsSectionAtTheEnd", "[Config]\r\nCOM=1", "Language", "Lang", "x",
                   "[Config]\r\nCOM=1\r\n\r\n[Language]\r\nLang=x\r\n"},
         WriteCase{"QuotesBlanksAtEitherEnd", "", "S", "K", " a ", "[S]\nK=\" a \"\n"},
-        WriteCase{"KeepsByteOrderMark", "\xEF\xBB\xBF[S]\nK=1\n", "S", "K", "2",
-                  "\xEF\xBB\xBF[S]\nK=2\n"}),
+        WriteCase{"KeepsByteOrderMark", "\xEF\xBB\xBF[S]\nK=1\n", "S", "K", "2", "\xEF\xBB\xBF[S]\nK=2\n"}),
     [](const testing::TestParamInfo<WriteCase>& row) { return std::string(row.param.name); });
 
 TEST(IniDocument, RefusesNamesAndValuesThatWouldBreakTheFile)
@@ -206,7 +202,7 @@ TEST(IniDocument, RefusesNamesAndValuesThatWouldBreakTheFile)
 TEST(IniDocument, WrittenValuesReadBackUnchanged)
 {
     for (const QByteArray& value : {QByteArray(" lead"), QByteArray("trail "), QByteArray("\"q\""),
-                                   QByteArray("'"), QByteArray("plain")}) {
+                                    QByteArray("'"), QByteArray("plain")}) {
         const std::optional<QByteArray> written = IniDocument().WithValue("S", "K", value);
         ASSERT_TRUE(written.has_value());
         EXPECT_EQ(IniDocument::Parse(*written).ReadString("S", "K", "?"), value) << value.data();

@@ -21,8 +21,7 @@ public:
     QStringList askedFolders;
     QStringList askedFilters;
 
-    std::optional<QString> ChooseLanguageFile(const QString& initialFolder,
-                                              const QString& filter) override
+    std::optional<QString> ChooseLanguageFile(const QString& initialFolder, const QString& filter) override
     {
         askedFolders.append(initialFolder);
         askedFilters.append(filter);

@@ -43,26 +43,23 @@ TEST_P(SplitEntryTable, TakesTheLineApart)
 INSTANTIATE_TEST_SUITE_P(
     Forms, SplitEntryTable,
     testing::Values(
-        SplitCase{"MainForm.bUpdate.Caption=&Update", "MainForm", "bUpdate", "Caption",
-                  "bUpdate.Caption", -1, "&Update"},
+        SplitCase{"MainForm.bUpdate.Caption=&Update", "MainForm", "bUpdate", "Caption", "bUpdate.Caption", -1,
+                  "&Update"},
         SplitCase{"MainForm.Caption=ZUN", "MainForm", "", "Caption", "Caption", -1, "ZUN"},
         SplitCase{"Caption=x", "", "", "Caption", "Caption", -1, "x"},  // no full stop
-        SplitCase{"MainForm.cbCom.Items[0]=USB", "MainForm", "cbCom", "Items[0]",
-                  "cbCom.Items[0]", 0, "USB"},
-        SplitCase{"MainForm.cbCom.Items[12]=", "MainForm", "cbCom", "Items[12]", "cbCom.Items[12]",
-                  12, ""},
+        SplitCase{"MainForm.cbCom.Items[0]=USB", "MainForm", "cbCom", "Items[0]", "cbCom.Items[0]", 0, "USB"},
+        SplitCase{"MainForm.cbCom.Items[12]=", "MainForm", "cbCom", "Items[12]", "cbCom.Items[12]", 12, ""},
         SplitCase{"MainForm.cbCom.Items[]=x", "MainForm", "cbCom", "Items[]", "cbCom.Items[]", -1,
                   "x"},  // empty brackets
         SplitCase{"MainForm.cbCom.Items[3=x", "MainForm", "cbCom", "Items[3", "cbCom.Items[3", -1,
                   "x"},  // no closing bracket
-        SplitCase{"MainForm.cbCom.Items]3[=x", "MainForm", "cbCom", "Items]3[", "cbCom.Items]3[",
-                  -1, "x"},  // closing before opening
+        SplitCase{"MainForm.cbCom.Items]3[=x", "MainForm", "cbCom", "Items]3[", "cbCom.Items]3[", -1,
+                  "x"},  // closing before opening
         SplitCase{"MainForm.a.b.Caption=x", "MainForm", "a", "b.Caption", "a.b.Caption", -1, "x"},
-        SplitCase{"Prefix.strVersion=Version: ", "Prefix", "", "strVersion", "strVersion", -1,
-                  "Version: "},
+        SplitCase{"Prefix.strVersion=Version: ", "Prefix", "", "strVersion", "strVersion", -1, "Version: "},
         SplitCase{"strUpddateOk=a=b", "", "", "strUpddateOk", "strUpddateOk", -1, "a=b"},
-        SplitCase{"MainForm.lbDescription.Text=one~~two<br>three", "MainForm", "lbDescription",
-                  "Text", "lbDescription.Text", -1, "one\r\ntwo\r\nthree"},
+        SplitCase{"MainForm.lbDescription.Text=one~~two<br>three", "MainForm", "lbDescription", "Text",
+                  "lbDescription.Text", -1, "one\r\ntwo\r\nthree"},
         SplitCase{"OTHER.s=<br><br>x", "OTHER", "", "s", "s", -1, "\r\n\r\nx"},
         SplitCase{"OTHER.s=a~~~b", "OTHER", "", "s", "s", -1, "a\r\n~b"},  // pairs from the left
         SplitCase{"OTHER.s=a~~~~b", "OTHER", "", "s", "s", -1, "a\r\n\r\nb"},

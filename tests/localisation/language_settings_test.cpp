@@ -148,8 +148,9 @@ TEST_F(LanguageSettings, ALangDifferentFromTheBaseNameFallsBackToEnglishAtTheNex
     sandbox.WriteLanguageFile(QStringLiteral("English.lng"), kEnglish);
     const QString deutsch = sandbox.WriteLanguageFile(
         QStringLiteral("Deutsch.lng"),
-        LanguageFileBytes("ANSI_CHARSET", "[Language]\r\nLang=German\r\n[Font]\r\nSize=10\r\n"
-                                          "[MainForm]\r\nMainForm.bUpdate.Caption=Aktualisieren\r\n"));
+        LanguageFileBytes("ANSI_CHARSET",
+                          "[Language]\r\nLang=German\r\n[Font]\r\nSize=10\r\n"
+                          "[MainForm]\r\nMainForm.bUpdate.Caption=Aktualisieren\r\n"));
     sandbox.chooser->answers.append(deutsch);
     lg->ApplyCreationRule(w.form);  // no settings file yet: the user is asked
     EXPECT_EQ(w.bUpdate.text(), QStringLiteral("Aktualisieren"));
@@ -218,9 +219,9 @@ TEST_F(LanguageSettings, ListLanguagesAppendsTheLanguageFilesByName)
     QDir().mkpath(sandbox.LangFolder() + QLatin1String("folder.lng"));
     QStringList list{QStringLiteral("kept")};
     lg->ListLanguages(list);
-    EXPECT_EQ(list, (QStringList{QStringLiteral("kept"), QStringLiteral(".hidden"),
-                                 QStringLiteral("English"), QStringLiteral("Polski"),
-                                 QStringLiteral("shout")}));
+    EXPECT_EQ(list,
+              (QStringList{QStringLiteral("kept"), QStringLiteral(".hidden"), QStringLiteral("English"),
+                           QStringLiteral("Polski"), QStringLiteral("shout")}));
 }
 
 TEST_F(LanguageSettings, AnEmptyLanguageFolderListsNothing)

@@ -31,25 +31,23 @@ class SettingsPathRule : public testing::TestWithParam<SettingsPathCase> {};
 TEST_P(SettingsPathRule, ChoosesTheFile)
 {
     const SettingsPathCase& c = GetParam();
-    EXPECT_EQ(ChooseSettingsPath(QString::fromUtf8(c.program), QString::fromUtf8(c.userConfig),
-                                 c.writable),
+    EXPECT_EQ(ChooseSettingsPath(QString::fromUtf8(c.program), QString::fromUtf8(c.userConfig), c.writable),
               QString::fromUtf8(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, SettingsPathRule,
-    testing::Values(
-        SettingsPathCase{"/opt/zun/ZUNProgrammer", "/home/u/.config/ZUNProgrammer", true,
-                         "/opt/zun/ZUNProgrammer.ini"},  // no extension: ".ini" appended
-        SettingsPathCase{"/opt/zun/ZUNProgrammer.exe", "", true, "/opt/zun/ZUNProgrammer.ini"},
-        SettingsPathCase{"/opt/zun.d/prog.v1.bin", "", true, "/opt/zun.d/prog.v1.ini"},
-        SettingsPathCase{"/opt/zun/.prog", "", true, "/opt/zun/.prog.ini"},
-        SettingsPathCase{"/media/cdrom/ZUNProgrammer", "/home/u/.config/ZUNProgrammer", false,
-                         "/home/u/.config/ZUNProgrammer/ZUNProgrammer.ini"},
-        SettingsPathCase{"/media/cdrom/ZUNProgrammer.exe", "/home/u/.config/ZUNProgrammer", false,
-                         "/home/u/.config/ZUNProgrammer/ZUNProgrammer.ini"},
-        SettingsPathCase{"/media/cdrom/ZUNProgrammer", "", false,
-                         "/media/cdrom/ZUNProgrammer.ini"}));  // nowhere else to go
+    testing::Values(SettingsPathCase{"/opt/zun/ZUNProgrammer", "/home/u/.config/ZUNProgrammer", true,
+                                     "/opt/zun/ZUNProgrammer.ini"},  // no extension: ".ini" appended
+                    SettingsPathCase{"/opt/zun/ZUNProgrammer.exe", "", true, "/opt/zun/ZUNProgrammer.ini"},
+                    SettingsPathCase{"/opt/zun.d/prog.v1.bin", "", true, "/opt/zun.d/prog.v1.ini"},
+                    SettingsPathCase{"/opt/zun/.prog", "", true, "/opt/zun/.prog.ini"},
+                    SettingsPathCase{"/media/cdrom/ZUNProgrammer", "/home/u/.config/ZUNProgrammer", false,
+                                     "/home/u/.config/ZUNProgrammer/ZUNProgrammer.ini"},
+                    SettingsPathCase{"/media/cdrom/ZUNProgrammer.exe", "/home/u/.config/ZUNProgrammer", false,
+                                     "/home/u/.config/ZUNProgrammer/ZUNProgrammer.ini"},
+                    SettingsPathCase{"/media/cdrom/ZUNProgrammer", "", false,
+                                     "/media/cdrom/ZUNProgrammer.ini"}));  // nowhere else to go
 
 TEST(ProgramLocation, TheFolderTestDecidesAndTheLanguageFolderStaysBesideTheProgram)
 {

@@ -40,29 +40,28 @@ TEST_P(QtPropertyMapping, SetsTheTextTheUserSees)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, QtPropertyMapping,
-    testing::Values(
-        MappingCase{"ButtonCaption", "bUpdate", "Caption",
-                    [](MainFormLike& w) { return w.bUpdate.text(); }, "one\ntwo"},
-        MappingCase{"LabelCaption", "lbVer", "caption",
-                    [](MainFormLike& w) { return w.lbVer.text(); }, "one\ntwo"},
-        MappingCase{"ActionCaption", "mOpenFile", "Caption",
-                    [](MainFormLike& w) { return w.mOpenFile.text(); }, "one\ntwo"},
-        MappingCase{"MenuCaption", "mmFile", "Caption",
-                    [](MainFormLike& w) { return w.mmFile.title(); }, "one\ntwo"},
-        MappingCase{"GroupBoxCaption", "GroupBox1", "Caption",
-                    [](MainFormLike& w) { return w.GroupBox1.title(); }, "one\ntwo"},
-        MappingCase{"TabPageCaption", "TabSheet2", "Caption",
-                    [](MainFormLike& w) { return w.PageCom.tabText(1); }, "one\ntwo"},
-        MappingCase{"WidgetHint", "bUpdate", "Hint",
-                    [](MainFormLike& w) { return w.bUpdate.toolTip(); }, "one\ntwo"},
-        MappingCase{"ActionHint", "mOpenFile", "HINT",
-                    [](MainFormLike& w) { return w.mOpenFile.toolTip(); }, "one\ntwo"},
-        MappingCase{"EditText", "edSrcFolder", "Text",
-                    [](MainFormLike& w) { return w.edSrcFolder.text(); }, "one\ntwo"},
-        MappingCase{"MarkupLabelText", "lbDescription", "Text",
-                    [](MainFormLike& w) { return w.lbDescription.text(); }, "one<br>two"},
-        MappingCase{"DeclaredQtProperty", "bUpdate", "statusTip",
-                    [](MainFormLike& w) { return w.bUpdate.statusTip(); }, "one\ntwo"}),
+    testing::Values(MappingCase{"ButtonCaption", "bUpdate", "Caption",
+                                [](MainFormLike& w) { return w.bUpdate.text(); }, "one\ntwo"},
+                    MappingCase{"LabelCaption", "lbVer", "caption",
+                                [](MainFormLike& w) { return w.lbVer.text(); }, "one\ntwo"},
+                    MappingCase{"ActionCaption", "mOpenFile", "Caption",
+                                [](MainFormLike& w) { return w.mOpenFile.text(); }, "one\ntwo"},
+                    MappingCase{"MenuCaption", "mmFile", "Caption",
+                                [](MainFormLike& w) { return w.mmFile.title(); }, "one\ntwo"},
+                    MappingCase{"GroupBoxCaption", "GroupBox1", "Caption",
+                                [](MainFormLike& w) { return w.GroupBox1.title(); }, "one\ntwo"},
+                    MappingCase{"TabPageCaption", "TabSheet2", "Caption",
+                                [](MainFormLike& w) { return w.PageCom.tabText(1); }, "one\ntwo"},
+                    MappingCase{"WidgetHint", "bUpdate", "Hint",
+                                [](MainFormLike& w) { return w.bUpdate.toolTip(); }, "one\ntwo"},
+                    MappingCase{"ActionHint", "mOpenFile", "HINT",
+                                [](MainFormLike& w) { return w.mOpenFile.toolTip(); }, "one\ntwo"},
+                    MappingCase{"EditText", "edSrcFolder", "Text",
+                                [](MainFormLike& w) { return w.edSrcFolder.text(); }, "one\ntwo"},
+                    MappingCase{"MarkupLabelText", "lbDescription", "Text",
+                                [](MainFormLike& w) { return w.lbDescription.text(); }, "one<br>two"},
+                    MappingCase{"DeclaredQtProperty", "bUpdate", "statusTip",
+                                [](MainFormLike& w) { return w.bUpdate.statusTip(); }, "one\ntwo"}),
     [](const testing::TestParamInfo<MappingCase>& row) { return std::string(row.param.name); });
 
 TEST(QtTranslatableWindow, FilterOfAFileDialogBecomesItsNameFilters)
@@ -83,15 +82,13 @@ TEST(QtTranslatableWindow, OnlyPropertiesThatExistAndHoldTextAreSet)
         const char* component;
         const char* property;
     };
-    for (const Refused r : {Refused{"bUpdate", "Text"},  // a button has no published Text
-                            Refused{"lbVer", "Text"},  // a plain label neither
-                            Refused{"bUpdate", "Font"},  // exists, but holds no text
-                            Refused{"bUpdate", "Enabled"},
-                            Refused{"bUpdate", "objectName"},  // renaming is never allowed
-                            Refused{"bUpdate", "NoSuchProperty"},
-                            Refused{"cbCom", "Items[0]"},
-                            Refused{"edSrcFolder", "Caption"},
-                            Refused{"bUpdate", "Filter"}}) {
+    for (const Refused r :
+         {Refused{"bUpdate", "Text"},  // a button has no published Text
+          Refused{"lbVer", "Text"},  // a plain label neither
+          Refused{"bUpdate", "Font"},  // exists, but holds no text
+          Refused{"bUpdate", "Enabled"}, Refused{"bUpdate", "objectName"},  // renaming is never allowed
+          Refused{"bUpdate", "NoSuchProperty"}, Refused{"cbCom", "Items[0]"},
+          Refused{"edSrcFolder", "Caption"}, Refused{"bUpdate", "Filter"}}) {
         std::unique_ptr<TranslatableComponent> c = w.form.FindComponent(QString::fromUtf8(r.component));
         ASSERT_TRUE(c);
         EXPECT_FALSE(c->HasStringProperty(QString::fromUtf8(r.property))) << r.component << "." << r.property;
@@ -172,12 +169,14 @@ TEST(QtTranslatableWindow, ATranslationPassFindsWhatASearchFinds)
     QLabel second(QStringLiteral("second"), &w.window);
     second.setObjectName(QStringLiteral("BUPDATE"));  // the same name in other letters
     w.form.BeginTranslation();
-    w.form.FindComponent(QStringLiteral("bupdate"))->SetStringProperty(QStringLiteral("Caption"), QStringLiteral("A"));
+    w.form.FindComponent(QStringLiteral("bupdate"))
+        ->SetStringProperty(QStringLiteral("Caption"), QStringLiteral("A"));
     EXPECT_FALSE(w.form.FindComponent(QStringLiteral("nothing")));
     w.lbVer.setObjectName(QStringLiteral("renamed"));  // gone from the index: searched again
     EXPECT_FALSE(w.form.FindComponent(QStringLiteral("lbVer")));
     w.form.EndTranslation();
-    w.form.FindComponent(QStringLiteral("bupdate"))->SetStringProperty(QStringLiteral("Caption"), QStringLiteral("B"));
+    w.form.FindComponent(QStringLiteral("bupdate"))
+        ->SetStringProperty(QStringLiteral("Caption"), QStringLiteral("B"));
     EXPECT_EQ(w.bUpdate.text(), QStringLiteral("B"));
     EXPECT_EQ(second.text(), QStringLiteral("second"));
     EXPECT_TRUE(w.form.FindComponent(QStringLiteral("RENAMED")));

@@ -176,8 +176,8 @@ TEST(ShippedLanguageFiles, PolskiGivesTheWindowsTheirBuiltInTexts)
     const IniDocument polski = IniFile(Shipped("Polski.lng")).Load();
     const TextDecoder cp1250(1250);
     for (const WindowText& row : TranslatableTexts()) {
-        const QByteArray key = QByteArray(row.window) + (*row.component != '\0' ? "." : "") +
-                               row.component + "." + row.property;
+        const QByteArray key =
+            QByteArray(row.window) + (*row.component != '\0' ? "." : "") + row.component + "." + row.property;
         const std::optional<QByteArray> value = polski.Value(row.window, key);
         ASSERT_TRUE(value.has_value()) << key.data();
         EXPECT_EQ(ApplyTextEscapes(cp1250.Decode(*value)), ApplyTextEscapes(QString::fromUtf8(row.polish)))
@@ -238,7 +238,8 @@ TEST(ShippedLanguageFiles, EnglishTranslatesTheMessages)
     EXPECT_EQ(lg->LookupText(QStringLiteral("strVersion"), QString()), QStringLiteral("Version: "));
     EXPECT_EQ(lg->LookupText(QStringLiteral("strUpddateOk"), QString()),
               QStringLiteral("Update completed successfully."));
-    EXPECT_TRUE(lg->LookupText(QStringLiteral("strUpddatePort"), QString()).contains(QStringLiteral("\r\n\r\n1. ")));
+    EXPECT_TRUE(
+        lg->LookupText(QStringLiteral("strUpddatePort"), QString()).contains(QStringLiteral("\r\n\r\n1. ")));
 }
 
 }  // namespace

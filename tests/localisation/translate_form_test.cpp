@@ -21,8 +21,8 @@ protected:
     void Translate(const QByteArray& body, const char* name = "Test.lng",
                    const char* charset = "EASTEUROPE_CHARSET")
     {
-        const QString path = sandbox.WriteLanguageFile(QString::fromLatin1(name),
-                                                       LanguageFileBytes(charset, body));
+        const QString path =
+            sandbox.WriteLanguageFile(QString::fromLatin1(name), LanguageFileBytes(charset, body));
         lg->TranslateForm(w.form, path);
     }
 
@@ -124,7 +124,8 @@ TEST_F(TranslateForm, APrefixedOtherKeyIsKeptWithoutItsPrefix)
     EXPECT_EQ(lg->Keys()[0], QStringLiteral("strVersion"));
     EXPECT_EQ(lg->LookupText(QStringLiteral("strVersion"), QStringLiteral("Wersja: ")),
               QStringLiteral("Version: "));
-    EXPECT_EQ(lg->LookupText(QStringLiteral("AboutBox.strVersion"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(lg->LookupText(QStringLiteral("AboutBox.strVersion"), QStringLiteral("d")),
+              QStringLiteral("d"));
 }
 
 TEST_F(TranslateForm, ASecondFileWithoutOtherKeepsTheFirstFilesTexts)
@@ -195,24 +196,30 @@ TEST_P(FontSizes, AreHeldToASaneRange)
     LangSandbox sandbox;
     const std::unique_ptr<TELanguage> lg = sandbox.MakeLanguage();
     MainFormLike w;
-    lg->TranslateForm(w.form, sandbox.WriteLanguageFile(
-                                  QStringLiteral("Size.lng"),
-                                  LanguageFileBytes("ANSI_CHARSET", QByteArray("[Font]\r\nSize=") + c.size
-                                                                        + "\r\n[MainForm]\r\nMainForm.bUpdate.Caption=Go\r\n")));
+    lg->TranslateForm(w.form,
+                      sandbox.WriteLanguageFile(
+                          QStringLiteral("Size.lng"),
+                          LanguageFileBytes("ANSI_CHARSET",
+                                            QByteArray("[Font]\r\nSize=") + c.size
+                                                + "\r\n[MainForm]\r\nMainForm.bUpdate.Caption=Go\r\n")));
     EXPECT_EQ(w.window.font().pointSize(), c.pointSize);
     EXPECT_EQ(w.window.font().pixelSize(), c.pixelSize);
     EXPECT_EQ(w.bUpdate.text(), QStringLiteral("Go"));  // the rest of the file still applies
     EXPECT_TRUE(sandbox.errors->messages.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, FontSizes,
-    testing::Values(FontSizeCase{"Points", "12", 12, -1}, FontSizeCase{"Pixels", "-13", -1, 13},
-                    FontSizeCase{"LargestPoints", "200", 200, -1}, FontSizeCase{"LargestPixels", "-200", -1, 200},
-                    FontSizeCase{"TooManyPoints", "201", 200, -1}, FontSizeCase{"TooManyPixels", "-201", -1, 200},
-                    FontSizeCase{"LargestInt", "2147483647", 200, -1},
-                    FontSizeCase{"SmallestInt", "-2147483648", -1, 200}),
-    [](const testing::TestParamInfo<FontSizeCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, FontSizes,
+                         testing::Values(FontSizeCase{"Points", "12", 12, -1},
+                                         FontSizeCase{"Pixels", "-13", -1, 13},
+                                         FontSizeCase{"LargestPoints", "200", 200, -1},
+                                         FontSizeCase{"LargestPixels", "-200", -1, 200},
+                                         FontSizeCase{"TooManyPoints", "201", 200, -1},
+                                         FontSizeCase{"TooManyPixels", "-201", -1, 200},
+                                         FontSizeCase{"LargestInt", "2147483647", 200, -1},
+                                         FontSizeCase{"SmallestInt", "-2147483648", -1, 200}),
+                         [](const testing::TestParamInfo<FontSizeCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(TranslateForm, AComponentWithoutAFontGetsItsFontCharsetProperty)
 {
@@ -237,8 +244,8 @@ protected:
     {
         const QEvent::Type type = event->type();
         if (type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::LayoutRequest) {
-            seen.append(watched->objectName() + QLatin1Char('/') +
-                        QLatin1String(watched->metaObject()->className()));
+            seen.append(watched->objectName() + QLatin1Char('/')
+                        + QLatin1String(watched->metaObject()->className()));
         }
         return false;
     }
@@ -290,8 +297,7 @@ class LanguageFileFaults : public TranslateForm, public testing::WithParamInterf
 TEST_P(LanguageFileFaults, StopTranslatingAndAreReportedOncePerFile)
 {
     const FaultCase& c = GetParam();
-    const QByteArray body = "[Language]\r\nLang=Faulty\r\n" + c.body +
-                            "[OTHER]\r\nstrA=not loaded\r\n";
+    const QByteArray body = "[Language]\r\nLang=Faulty\r\n" + c.body + "[OTHER]\r\nstrA=not loaded\r\n";
     for (int paint = 0; paint < 3; ++paint) {
         Translate(body);
     }
@@ -305,17 +311,16 @@ TEST_P(LanguageFileFaults, StopTranslatingAndAreReportedOncePerFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, LanguageFileFaults,
-    testing::Values(
-        FaultCase{"FontSize", "[Font]\r\nSize=big\r\n[MainForm]\r\nMainForm.lbVer.Caption=x\r\n",
-                  "'big' is not a valid integer value"},
-        FaultCase{"ItemIndex",
-                  "[MainForm]\r\nMainForm.bUpdate.Caption=A\r\nMainForm.cbCom.Items[x]=B\r\n"
-                  "MainForm.lbVer.Caption=C\r\n",
-                  "'x' is not a valid integer value"},
-        FaultCase{"ListIndex",
-                  "[MainForm]\r\nMainForm.bUpdate.Caption=A\r\nMainForm.cbCom.Items[5]=B\r\n"
-                  "MainForm.lbVer.Caption=C\r\n",
-                  "List index out of bounds (5)"}),
+    testing::Values(FaultCase{"FontSize", "[Font]\r\nSize=big\r\n[MainForm]\r\nMainForm.lbVer.Caption=x\r\n",
+                              "'big' is not a valid integer value"},
+                    FaultCase{"ItemIndex",
+                              "[MainForm]\r\nMainForm.bUpdate.Caption=A\r\nMainForm.cbCom.Items[x]=B\r\n"
+                              "MainForm.lbVer.Caption=C\r\n",
+                              "'x' is not a valid integer value"},
+                    FaultCase{"ListIndex",
+                              "[MainForm]\r\nMainForm.bUpdate.Caption=A\r\nMainForm.cbCom.Items[5]=B\r\n"
+                              "MainForm.lbVer.Caption=C\r\n",
+                              "List index out of bounds (5)"}),
     [](const testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
 
 TEST_F(TranslateForm, WhatCameBeforeAFaultStaysApplied)

@@ -7,11 +7,16 @@ namespace {
 BatchSwitch SwitchOf(const std::string& first)
 {
     const std::string lowered = LowerCaseSwitch(first);
-    if (lowered == "/z") return BatchSwitch::Pack;
-    if (lowered == "/d") return BatchSwitch::PackRecursive;
-    if (lowered == "/u") return BatchSwitch::Unpack;
-    if (lowered == "/i") return BatchSwitch::CompressionMode;
-    if (lowered == "/?") return BatchSwitch::Help;
+    if (lowered == "/z")
+        return BatchSwitch::Pack;
+    if (lowered == "/d")
+        return BatchSwitch::PackRecursive;
+    if (lowered == "/u")
+        return BatchSwitch::Unpack;
+    if (lowered == "/i")
+        return BatchSwitch::CompressionMode;
+    if (lowered == "/?")
+        return BatchSwitch::Help;
     return BatchSwitch::Other;
 }
 

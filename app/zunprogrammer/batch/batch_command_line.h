@@ -8,13 +8,13 @@
 namespace zun::batch {
 
 enum class BatchSwitch {
-    None,             // no argument: the window opens normally
-    Pack,             // "/z": the source folder without its subfolders
-    PackRecursive,    // "/d": the source folder with all its subfolders
-    Unpack,           // "/u"
+    None,  // no argument: the window opens normally
+    Pack,  // "/z": the source folder without its subfolders
+    PackRecursive,  // "/d": the source folder with all its subfolders
+    Unpack,  // "/u"
     CompressionMode,  // "/i": the window with the compression tab
-    Help,             // "/?": the help window first, then the window
-    Other,            // any other first argument: the window opens normally, the argument unused
+    Help,  // "/?": the help window first, then the window
+    Other,  // any other first argument: the window opens normally, the argument unused
 };
 
 // What the command line asks for, with the defaults applied and nothing looked up on disk yet.

@@ -6,7 +6,10 @@
 
 namespace zun::batch {
 
-enum class MessageKind { Information, Error };
+enum class MessageKind {
+    Information,
+    Error
+};
 
 // "/i" widens the main file list's mask and the open dialog's filter to images as well.
 inline constexpr std::string_view kCompressionModeFileMask = "*.eez;*.eep";

@@ -8,7 +8,8 @@
 namespace zun::batch {
 
 inline constexpr std::string_view kLineBreak = "\r\n";
-inline constexpr std::string_view kOnlyPackagesMessage = "Rozpakować można tylko pliki z rozszerzeniem *.eez!!!";
+inline constexpr std::string_view kOnlyPackagesMessage =
+    "Rozpakować można tylko pliki z rozszerzeniem *.eez!!!";
 inline constexpr std::string_view kNoFileMessage = "Plik nie istnieje lub nie został podany!!!";
 // Followed by the folder as given: a typing error must not end in an empty package reported as done.
 inline constexpr std::string_view kNoSourceFolderPrefix = "Katalog źródłowy nie istnieje: ";

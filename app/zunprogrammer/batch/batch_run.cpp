@@ -16,10 +16,13 @@ namespace {
 int ExitStatusFor(const ArchiveError& error)
 {
     switch (error.ErrorKind()) {
-    case ArchiveError::Kind::CannotOpen: return kExitNoInput;
-    case ArchiveError::Kind::CannotCreate: return kExitCannotCreate;
+    case ArchiveError::Kind::CannotOpen:
+        return kExitNoInput;
+    case ArchiveError::Kind::CannotCreate:
+        return kExitCannotCreate;
     case ArchiveError::Kind::DamagedPackage:
-    case ArchiveError::Kind::BadName: return kExitDataError;
+    case ArchiveError::Kind::BadName:
+        return kExitDataError;
     }
     return kExitSoftware;
 }
@@ -113,9 +116,8 @@ BatchOutcome RunPacking(const BatchRequest& request, BatchHost& host, const Work
     archiver.ShowErrorMessage = [&host](const std::string& text) { host.ShowPackerMessage(text); };
 
     const bool recursive = request.kind == BatchSwitch::PackRecursive;
-    const int failure = RunArchiverOperation(host, [&] {
-        archiver.PackFolderToFile(paths.OnDisk(source), recursive, paths.OnDisk(name));
-    });
+    const int failure = RunArchiverOperation(
+        host, [&] { archiver.PackFolderToFile(paths.OnDisk(source), recursive, paths.OnDisk(name)); });
     if (failure != kExitSuccess)
         return BatchOutcome{request.kind, failure, false};
 
@@ -154,14 +156,13 @@ BatchOutcome RunUnpacking(const BatchRequest& request, BatchHost& host, const Wo
     TJvZlibMultiple archiver;
     StartArchiverWork(host);
     InstallProgress(archiver, host);
-    archiver.OnDecompressingFile = [&host, &paths, destinationRelative](TJvZlibMultiple&, const std::string& file,
-                                                                         bool& writeFile) {
-        host.ShowDecompressingFile(paths.Shown(file, destinationRelative), writeFile);
-    };
+    archiver.OnDecompressingFile =
+        [&host, &paths, destinationRelative](TJvZlibMultiple&, const std::string& file, bool& writeFile) {
+            host.ShowDecompressingFile(paths.Shown(file, destinationRelative), writeFile);
+        };
 
-    const int failure = RunArchiverOperation(host, [&] {
-        archiver.UnpackFile(paths.OnDisk(package), paths.OnDisk(destination), true, true);
-    });
+    const int failure = RunArchiverOperation(
+        host, [&] { archiver.UnpackFile(paths.OnDisk(package), paths.OnDisk(destination), true, true); });
     if (failure != kExitSuccess)
         return BatchOutcome{request.kind, failure, false};
 
@@ -185,12 +186,19 @@ BatchOutcome RunBatch(const BatchRequest& request, BatchHost& host, const std::s
     const WorkingFolderPaths paths(workingFolder);
     switch (request.kind) {
     case BatchSwitch::Pack:
-    case BatchSwitch::PackRecursive: return RunPacking(request, host, paths);
-    case BatchSwitch::Unpack: return RunUnpacking(request, host, paths);
-    case BatchSwitch::CompressionMode: host.ShowCompressionMode(); break;
-    case BatchSwitch::Help: host.ShowHelpWindow(); break;
+    case BatchSwitch::PackRecursive:
+        return RunPacking(request, host, paths);
+    case BatchSwitch::Unpack:
+        return RunUnpacking(request, host, paths);
+    case BatchSwitch::CompressionMode:
+        host.ShowCompressionMode();
+        break;
+    case BatchSwitch::Help:
+        host.ShowHelpWindow();
+        break;
     case BatchSwitch::None:
-    case BatchSwitch::Other: break;
+    case BatchSwitch::Other:
+        break;
     }
     return BatchOutcome{request.kind, kExitSuccess, false};
 }

@@ -40,8 +40,8 @@ LaunchDecision DecideLaunch(const std::vector<std::string>& args, const DisplayE
     return decision;
 }
 
-int RunHeadlessBatch(const std::vector<std::string>& args, const std::string& programFolder, std::ostream& out,
-                     std::ostream& err, const std::string& workingFolder)
+int RunHeadlessBatch(const std::vector<std::string>& args, const std::string& programFolder,
+                     std::ostream& out, std::ostream& err, const std::string& workingFolder)
 {
     const BatchRequest request = ParseBatchCommandLine(args, programFolder);
     if (request.kind == BatchSwitch::Help) {

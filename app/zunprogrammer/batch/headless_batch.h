@@ -29,8 +29,8 @@ LaunchDecision DecideLaunch(const std::vector<std::string>& args, const DisplayE
 // "/?" writes the switches' usage to out. Anything else needs the window: a note on err and
 // kExitUsage. Returns the process exit status (batch_exit_status.h). workingFolder as for
 // RunBatch: empty means the process's own.
-int RunHeadlessBatch(const std::vector<std::string>& args, const std::string& programFolder, std::ostream& out,
-                     std::ostream& err, const std::string& workingFolder = {});
+int RunHeadlessBatch(const std::vector<std::string>& args, const std::string& programFolder,
+                     std::ostream& out, std::ostream& err, const std::string& workingFolder = {});
 
 // The terminal's usage text of the switches.
 extern const std::string_view kTerminalUsage;

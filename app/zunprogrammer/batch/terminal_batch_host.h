@@ -16,7 +16,8 @@ std::string TerminalText(const std::string& boxText);
 class EchoingBatchHost final : public BatchHost {
 public:
     EchoingBatchHost(BatchHost& window, std::ostream& out, std::ostream& err)
-        : window_(window), out_(out), err_(err) {}
+        : window_(window), out_(out), err_(err)
+    {}
 
     void SetSrcFolderText(const std::string& text) override { window_.SetSrcFolderText(text); }
     std::string SrcFolderText() const override { return window_.SrcFolderText(); }
@@ -32,7 +33,10 @@ public:
     {
         window_.ShowDecompressingFile(FileName, WriteFile);
     }
-    void ShowProgress(std::int32_t Position, std::int32_t Total) override { window_.ShowProgress(Position, Total); }
+    void ShowProgress(std::int32_t Position, std::int32_t Total) override
+    {
+        window_.ShowProgress(Position, Total);
+    }
     void ShowMessage(MessageKind kind, const std::string& text) override;
     void ShowPackerMessage(const std::string& text) override;
     void RequestClose() override { window_.RequestClose(); }

@@ -24,7 +24,9 @@ signals:
 
 protected:
     // The levels are always open: no branch marks to click.
-    void drawBranches(QPainter* /*painter*/, const QRect& /*rect*/, const QModelIndex& /*index*/) const override {}
+    void drawBranches(QPainter* /*painter*/, const QRect& /*rect*/,
+                      const QModelIndex& /*index*/) const override
+    {}
 
 private:
     void Fill();

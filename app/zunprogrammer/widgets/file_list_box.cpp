@@ -60,8 +60,9 @@ void FileListBox::ReadFolder(bool announce)
     const QString selected = currentItem() && currentItem()->isSelected() ? currentItem()->text() : QString();
     QStringList names;
     if (!directory_.isEmpty()) {
-        const QStringList files = QDir(directory_).entryList(
-            QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+        const QStringList files =
+            QDir(directory_)
+                .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
         for (const QString& file : files) {
             if (mask_.Matches(file)) {
                 names.append(file);
@@ -73,7 +74,8 @@ void FileListBox::ReadFolder(bool announce)
     addItems(names);
     bool stillSelected = false;
     if (!announce && !selected.isEmpty()) {
-        const QList<QListWidgetItem*> found = findItems(selected, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        const QList<QListWidgetItem*> found =
+            findItems(selected, Qt::MatchFixedString | Qt::MatchCaseSensitive);
         if (!found.isEmpty()) {
             setCurrentItem(found.first());
             stillSelected = true;

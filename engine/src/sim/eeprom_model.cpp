@@ -12,32 +12,44 @@ constexpr int kAfterAck = 9;
 
 }  // namespace
 
-Eeprom24C16Model::Eeprom24C16Model(SimulatedClock& clock) : clock_(clock) {
+Eeprom24C16Model::Eeprom24C16Model(SimulatedClock& clock) : clock_(clock)
+{
     // An erased EEPROM reads 0xFF everywhere.
     memory_.fill(0xFF);
 }
 
-void Eeprom24C16Model::ClearFaults() {
+void Eeprom24C16Model::ClearFaults()
+{
     fault_ = Fault::None;
     protectedPages_.clear();
     refusedAddresses_.clear();
     disconnectAfter_ = kNeverDisconnect;
 }
 
-bool Eeprom24C16Model::InWriteCycle() const { return clock_.Micros() < writeCycleEnd_; }
+bool Eeprom24C16Model::InWriteCycle() const
+{
+    return clock_.Micros() < writeCycleEnd_;
+}
 
-bool Eeprom24C16Model::ConsumeOperation() {
-    if (operations_ >= disconnectAfter_) return false;
+bool Eeprom24C16Model::ConsumeOperation()
+{
+    if (operations_ >= disconnectAfter_)
+        return false;
     ++operations_;
     return true;
 }
 
-BusLevels Eeprom24C16Model::Sense() { return Levels(); }
+BusLevels Eeprom24C16Model::Sense()
+{
+    return Levels();
+}
 
-BusLevels Eeprom24C16Model::Drive(int hostScl, int hostSda) {
+BusLevels Eeprom24C16Model::Drive(int hostScl, int hostSda)
+{
     const int scl = hostScl != 0 ? 1 : 0;
     const int sda = hostSda != 0 ? 1 : 0;
-    if (hostScl_ == 0 && scl == 1) ++hostClockPulses_;
+    if (hostScl_ == 0 && scl == 1)
+        ++hostClockPulses_;
     if (fault_ == Fault::Unpowered) {
         // An unpowered chip clamps both lines through its protection diodes: nothing is detected.
         hostScl_ = scl;
@@ -56,19 +68,25 @@ BusLevels Eeprom24C16Model::Drive(int hostScl, int hostSda) {
     return Levels();
 }
 
-BusLevels Eeprom24C16Model::Levels() const {
-    if (fault_ == Fault::Unpowered) return {0, 0};
+BusLevels Eeprom24C16Model::Levels() const
+{
+    if (fault_ == Fault::Unpowered)
+        return {0, 0};
     // The device never stretches the clock, so SCL is the host's alone.
     return {hostScl_, BusSda()};
 }
 
-int Eeprom24C16Model::BusSda() const {
-    if (fault_ == Fault::DataStuckLow) return 0;
+int Eeprom24C16Model::BusSda() const
+{
+    if (fault_ == Fault::DataStuckLow)
+        return 0;
     return hostSda_ & deviceSda_;
 }
 
-void Eeprom24C16Model::ChangeData(int hostSda) {
-    if (hostSda == hostSda_) return;
+void Eeprom24C16Model::ChangeData(int hostSda)
+{
+    if (hostSda == hostSda_)
+        return;
     const int before = BusSda();
     hostSda_ = hostSda;
     const int after = BusSda();
@@ -82,8 +100,10 @@ void Eeprom24C16Model::ChangeData(int hostSda) {
     }
 }
 
-void Eeprom24C16Model::ChangeClock(int hostScl) {
-    if (hostScl == hostScl_) return;
+void Eeprom24C16Model::ChangeClock(int hostScl)
+{
+    if (hostScl == hostScl_)
+        return;
     hostScl_ = hostScl;
     if (hostScl == 1) {
         OnClockRise();
@@ -92,7 +112,8 @@ void Eeprom24C16Model::ChangeClock(int hostScl) {
     }
 }
 
-void Eeprom24C16Model::OnStart() {
+void Eeprom24C16Model::OnStart()
+{
     ++starts_;
     Record(transactionOpen_ ? BusTraceEvent::Kind::RepeatedStart : BusTraceEvent::Kind::Start);
     // A start abandons whatever was going on, including data latched without a stop.
@@ -105,11 +126,13 @@ void Eeprom24C16Model::OnStart() {
     deviceSda_ = 1;
 }
 
-void Eeprom24C16Model::OnStop() {
+void Eeprom24C16Model::OnStop()
+{
     ++stops_;
     Record(BusTraceEvent::Kind::Stop);
     // The stop that ends a page write starts the internal write cycle.
-    if (phase_ == Phase::WriteData && latchMask_ != 0) CommitPage();
+    if (phase_ == Phase::WriteData && latchMask_ != 0)
+        CommitPage();
     transactionOpen_ = false;
     phase_ = Phase::Idle;
     readStarts_ = false;
@@ -119,15 +142,18 @@ void Eeprom24C16Model::OnStop() {
 }
 
 // The receiver takes each bit while the clock is high.
-void Eeprom24C16Model::OnClockRise() {
-    if (phase_ == Phase::Idle) return;
+void Eeprom24C16Model::OnClockRise()
+{
+    if (phase_ == Phase::Idle)
+        return;
     const int sda = BusSda();
     if (bitCount_ < kAckSlot) {
         shift_ = static_cast<std::uint8_t>((shift_ << 1) | sda);
         ++bitCount_;
     } else if (bitCount_ == kAckSlot) {
         BusTraceEvent::Ack ack = BusTraceEvent::Ack::Nobody;
-        if (sda == 0) ack = deviceSda_ == 0 ? BusTraceEvent::Ack::Eeprom : BusTraceEvent::Ack::Host;
+        if (sda == 0)
+            ack = deviceSda_ == 0 ? BusTraceEvent::Ack::Eeprom : BusTraceEvent::Ack::Host;
         Record(BusTraceEvent::Kind::Byte, shift_, ack);
         hostAcknowledged_ = sda == 0;
         bitCount_ = kAfterAck;
@@ -135,8 +161,10 @@ void Eeprom24C16Model::OnClockRise() {
 }
 
 // The device changes its own output only while the clock is low.
-void Eeprom24C16Model::OnClockFall() {
-    if (phase_ == Phase::Idle) return;
+void Eeprom24C16Model::OnClockFall()
+{
+    if (phase_ == Phase::Idle)
+        return;
     if (bitCount_ == kAckSlot) {
         if (phase_ == Phase::ReadData) {
             deviceSda_ = 1;  // the host acknowledges what it read
@@ -165,7 +193,8 @@ void Eeprom24C16Model::OnClockFall() {
 }
 
 // Decides the acknowledge of a byte the host has sent.
-bool Eeprom24C16Model::AcceptByte(std::uint8_t value) {
+bool Eeprom24C16Model::AcceptByte(std::uint8_t value)
+{
     switch (phase_) {
     case Phase::Select:
         if ((value & kSelectMask) != kSelectCode || fault_ == Fault::Absent) {
@@ -210,18 +239,21 @@ bool Eeprom24C16Model::AcceptByte(std::uint8_t value) {
     }
 }
 
-void Eeprom24C16Model::SendNextByte() {
+void Eeprom24C16Model::SendNextByte()
+{
     outgoing_ = memory_[pointer_];
     pointer_ = (pointer_ + 1) % kSize;  // a sequential read rolls over from the last byte to 0
     deviceSda_ = (outgoing_ >> 7) & 1;
 }
 
-void Eeprom24C16Model::CommitPage() {
-    const bool stored = protectedPages_.empty() ||
-                        protectedPages_.count(pageBase_ / static_cast<std::uint32_t>(kPageSize)) == 0;
+void Eeprom24C16Model::CommitPage()
+{
+    const bool stored = protectedPages_.empty()
+        || protectedPages_.count(pageBase_ / static_cast<std::uint32_t>(kPageSize)) == 0;
     if (stored) {
         for (std::uint32_t i = 0; i < kPageSize; ++i) {
-            if ((latchMask_ & (1u << i)) != 0) memory_[pageBase_ + i] = pageLatch_[i];
+            if ((latchMask_ & (1u << i)) != 0)
+                memory_[pageBase_ + i] = pageLatch_[i];
         }
     }
     latchMask_ = 0;
@@ -229,9 +261,10 @@ void Eeprom24C16Model::CommitPage() {
     ++pageWrites_;
 }
 
-void Eeprom24C16Model::Record(BusTraceEvent::Kind kind, std::uint8_t value,
-                              BusTraceEvent::Ack ack) {
-    if (tracing_) trace_.push_back(BusTraceEvent{kind, value, ack});
+void Eeprom24C16Model::Record(BusTraceEvent::Kind kind, std::uint8_t value, BusTraceEvent::Ack ack)
+{
+    if (tracing_)
+        trace_.push_back(BusTraceEvent{kind, value, ack});
 }
 
 }  // namespace zun::sim

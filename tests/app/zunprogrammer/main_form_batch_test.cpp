@@ -35,7 +35,8 @@ TEST(BatchSwitches, PackingClosesTheProgramAndTellsBoxAndTerminal)
     EXPECT_TRUE(QFile::exists(sandbox.Path(QStringLiteral("K.eez"))));
     ASSERT_EQ(sandbox.ui->boxes.size(), 1u);
     EXPECT_EQ(sandbox.ui->boxes[0].kind, MessageKind::Information);
-    EXPECT_TRUE(sandbox.ui->boxes[0].text.startsWith(QStringLiteral("Kompresja zakonczona powodzeniem!!! \r\n\r\n")));
+    EXPECT_TRUE(
+        sandbox.ui->boxes[0].text.startsWith(QStringLiteral("Kompresja zakonczona powodzeniem!!! \r\n\r\n")));
     EXPECT_NE(sandbox.terminalOut.str().find("Kompresja zakonczona powodzeniem!!!"), std::string::npos);
     EXPECT_EQ(main.Controls().statusFile->text(), sandbox.Path(QStringLiteral("K.eez")));
 }
@@ -43,8 +44,8 @@ TEST(BatchSwitches, PackingClosesTheProgramAndTellsBoxAndTerminal)
 TEST(BatchSwitches, DamagedPackageLeavesTheWindowForTheUser)
 {
     WindowSandbox sandbox;
-    QByteArray package = PackageBytes({{"", "G.eep", ImageBytes("QXAT1 ", 900)},
-                                       {"", "H.eep", ImageBytes("QXAS1 ", 900)}});
+    QByteArray package =
+        PackageBytes({{"", "G.eep", ImageBytes("QXAT1 ", 900)}, {"", "H.eep", ImageBytes("QXAS1 ", 900)}});
     package[package.size() - 20] = static_cast<char>(package[package.size() - 20] ^ 0x55);
     sandbox.WriteFile(QStringLiteral("bad.eez"), package);
     app::TMainForm& main = sandbox.Start({QStringLiteral("/u"), QStringLiteral("bad.eez")});
@@ -220,7 +221,8 @@ TEST_F(Instructions, EachImageNeedsItsOwnDocument)
     sandbox.ui->desktopOpens = false;  // no viewer for the document
     sandbox.Main().Controls().bInstruction->click();
     ASSERT_EQ(sandbox.ui->boxes.size(), 2u);
-    EXPECT_TRUE(sandbox.ui->boxes[1].text.startsWith(QStringLiteral("Nie udało się otworzyć: ") + sandbox.Path("B.pdf")));
+    EXPECT_TRUE(sandbox.ui->boxes[1].text.startsWith(QStringLiteral("Nie udało się otworzyć: ")
+                                                     + sandbox.Path("B.pdf")));
 }
 
 TEST(SearchPage, FollowsTheLanguageAndNoLanguageFileCanRedirectIt)

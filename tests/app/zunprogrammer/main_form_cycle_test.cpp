@@ -52,10 +52,26 @@ private:
 class GatedLines final : public SerialLines {
 public:
     GatedLines(std::unique_ptr<SerialLines> inner, Gate& gate) : inner_(std::move(inner)), gate_(gate) {}
-    bool SetRts(bool on) override { Pass(); return inner_->SetRts(on); }
-    bool SetDtr(bool on) override { Pass(); return inner_->SetDtr(on); }
-    bool ReadCts(bool& ok) override { Pass(); return inner_->ReadCts(ok); }
-    bool ReadDsr(bool& ok) override { Pass(); return inner_->ReadDsr(ok); }
+    bool SetRts(bool on) override
+    {
+        Pass();
+        return inner_->SetRts(on);
+    }
+    bool SetDtr(bool on) override
+    {
+        Pass();
+        return inner_->SetDtr(on);
+    }
+    bool ReadCts(bool& ok) override
+    {
+        Pass();
+        return inner_->ReadCts(ok);
+    }
+    bool ReadDsr(bool& ok) override
+    {
+        Pass();
+        return inner_->ReadDsr(ok);
+    }
 
 private:
     void Pass()
@@ -99,9 +115,9 @@ TEST(CycleInProgress, NothingReachesTheEngineAndClosingWaitsForTheRemote)
     for (QAction* action : {controls.mUpdate, controls.mOpenFile, controls.mCloseFile}) {
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     }
-    for (QWidget* widget : std::initializer_list<QWidget*>{controls.bUpdate, controls.cbCom, controls.cbDrive,
-                                                           controls.lbDirectory, controls.lbFile,
-                                                           controls.lbFileVer}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{controls.bUpdate, controls.cbCom, controls.cbDrive,
+                                         controls.lbDirectory, controls.lbFile, controls.lbFileVer}) {
         EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
     }
     controls.mUpdate->trigger();

@@ -17,13 +17,13 @@ using app::MessageKind;
 
 struct LoadCase {
     const char* title;
-    const char* fileName;        // written into the program folder and opened
+    const char* fileName;  // written into the program folder and opened
     QByteArray bytes;
-    const char* current;         // expected current file afterwards ("" none), relative
-    const char* model;           // expected model name
-    const char* size;            // expected size panel ("" untouched)
+    const char* current;  // expected current file afterwards ("" none), relative
+    const char* model;  // expected model name
+    const char* size;  // expected size panel ("" untouched)
     MessageKind boxKind;
-    const char* boxStart;        // expected start of the one box ("" no box)
+    const char* boxStart;  // expected start of the one box ("" no box)
 };
 
 class LoadCurrentFile : public ::testing::TestWithParam<LoadCase> {};
@@ -54,8 +54,8 @@ TEST_P(LoadCurrentFile, LeavesWhatTheUserExpects)
 }
 
 const QByteArray kDamaged = [] {
-    QByteArray package = PackageBytes({{"", "G.eep", ImageBytes("QXAT1 ", 900)},
-                                       {"", "H.eep", ImageBytes("QXAS1 ", 900)}});
+    QByteArray package =
+        PackageBytes({{"", "G.eep", ImageBytes("QXAT1 ", 900)}, {"", "H.eep", ImageBytes("QXAS1 ", 900)}});
     package[package.size() - 20] = static_cast<char>(package[package.size() - 20] ^ 0x55);
     return package;
 }();
@@ -73,15 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "Niewłaściwy format pliku"},
         LoadCase{"LowerCaseSignature", "lower.eep", ImageBytes("qxat1 ", 64), "", "...", "",
                  MessageKind::Information, "Niewłaściwy format pliku"},
-        LoadCase{"NoBlank", "noblank.eep", ImageBytes("QXAT1X", 64), "", "...", "",
-                 MessageKind::Information, "Niewłaściwy format pliku"},
+        LoadCase{"NoBlank", "noblank.eep", ImageBytes("QXAT1X", 64), "", "...", "", MessageKind::Information,
+                 "Niewłaściwy format pliku"},
         // An upper-case extension is no package: its first record is read like a signature.
         LoadCase{"UpperCasePackageExtension", "UP.EEZ", PackageBytes({{"", "U.eep", ImageBytes("QXAT1 ")}}),
                  "", "...", "", MessageKind::Information, "Niewłaściwy format pliku"},
         LoadCase{"PackageOfDocumentsOnly", "docs.eez", PackageBytes({{"", "docs.pdf", "%PDF-1.4"}}), "",
                  "...", "", MessageKind::Error, "Cannot open file \"\""},
-        LoadCase{"DamagedPackage", "bad.eez", kDamaged, "", "...", "", MessageKind::Error,
-                 "zlib returned: "},
+        LoadCase{"DamagedPackage", "bad.eez", kDamaged, "", "...", "", MessageKind::Error, "zlib returned: "},
         LoadCase{"ImagesInStoredSubFolders", "sub.eez",
                  PackageBytes({{"tv\\", "T.eep", ImageBytes("QXAT1 ", 10)},
                                {"sat\\v2\\", "S.eep", ImageBytes("QXAS2 ", 20)}}),

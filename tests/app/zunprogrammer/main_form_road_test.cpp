@@ -8,12 +8,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QProgressBar>
-#include <QTest>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -43,9 +43,8 @@ TEST_F(MainFormRoad, PackageClickedHousingPickedAndWritten)
     const QByteArray first = ImageBytes("QXAT1 ", 1000);
     const QByteArray second = ImageBytes("QXAS1 ", 2048);
     const QByteArray third = ImageBytes("QXAT2 ", 2048);
-    sandbox.WriteFile(QStringLiteral("A.eez"), PackageBytes({{"", "A.eep", first},
-                                                            {"", "A_2.eep", second},
-                                                            {"", "A_3.eep", third}}));
+    sandbox.WriteFile(QStringLiteral("A.eez"),
+                      PackageBytes({{"", "A.eep", first}, {"", "A_2.eep", second}, {"", "A_3.eep", third}}));
     sandbox.WriteFile(QStringLiteral("B.eep"), ImageBytes("QXAD1 "));
     sandbox.WriteFile(QStringLiteral("AB.eep"), ImageBytes("QXAD1 "));
     sandbox.Start();
@@ -122,12 +121,14 @@ TEST_F(MainFormRoad, ResultBoxesNameThePortAndTranslateEachKeyOnItsOwn)
     for (const auto& box : sandbox.ui->boxes) {
         EXPECT_EQ(box.kind, MessageKind::Error);
     }
-    EXPECT_EQ(sandbox.ui->boxes[0].text,
-              QStringLiteral("Interface initialisation error. Suggested solutions:\r\n\r\n1. Check how the "
-                             "batteries are fitted,\r\n2. Replace the batteries in the remote with new ones."));
+    EXPECT_EQ(
+        sandbox.ui->boxes[0].text,
+        QStringLiteral("Interface initialisation error. Suggested solutions:\r\n\r\n1. Check how the "
+                       "batteries are fitted,\r\n2. Replace the batteries in the remote with new ones."));
     EXPECT_TRUE(sandbox.ui->boxes[1].text.startsWith(QStringLiteral("Błąd zapisu pamięci. Proponowane")));
     EXPECT_TRUE(sandbox.ui->boxes[2].text.startsWith(QStringLiteral("Error opening port: USB. Suggested")));
-    EXPECT_TRUE(sandbox.ui->boxes[2].text.endsWith(QStringLiteral("Install the latest drivers for port: USB.")));
+    EXPECT_TRUE(
+        sandbox.ui->boxes[2].text.endsWith(QStringLiteral("Install the latest drivers for port: USB.")));
     EXPECT_FALSE(sandbox.ui->boxes[2].detail.isEmpty());  // why the driver did not open
 }
 
@@ -142,7 +143,8 @@ TEST_F(MainFormRoad, FaultyTranslatedPatternFallsBackToTheBuiltInText)
     sandbox.programmer.model.SetDisconnectAfter(0);  // the port cannot be opened
     EXPECT_EQ(sandbox.RunUpdate(), 1);
     ASSERT_EQ(sandbox.ui->boxes.size(), 1u);
-    EXPECT_TRUE(sandbox.ui->boxes[0].text.startsWith(QStringLiteral("Błąd otwarcia portu: COM1. Proponowane")));
+    EXPECT_TRUE(
+        sandbox.ui->boxes[0].text.startsWith(QStringLiteral("Błąd otwarcia portu: COM1. Proponowane")));
     EXPECT_TRUE(sandbox.ui->boxes[0].text.endsWith(QStringLiteral("sterowniki dla portu: COM1.")));
 }
 

@@ -23,9 +23,9 @@ namespace {
 
 TEST(PortSetting, ComValueSelectsThePortBoxItem)
 {
-    const std::pair<const char*, const char*> rows[] = {
-        {"1", "USB"}, {"2", "COM1"}, {"3", "COM2"}, {"5", "COM4"},
-        {"0", "USB"}, {"6", "USB"}, {"-1", "USB"}, {"nine", "USB"}, {nullptr, "USB"}};
+    const std::pair<const char*, const char*> rows[] = {{"1", "USB"},  {"2", "COM1"},   {"3", "COM2"},
+                                                        {"5", "COM4"}, {"0", "USB"},    {"6", "USB"},
+                                                        {"-1", "USB"}, {"nine", "USB"}, {nullptr, "USB"}};
     for (const auto& [value, port] : rows) {
         QByteArray settings = "[Language]\r\nLang=@LANG@English.lng\r\n";
         if (value != nullptr) {
@@ -33,7 +33,8 @@ TEST(PortSetting, ComValueSelectsThePortBoxItem)
         }
         WindowSandbox sandbox(settings);
         sandbox.Start();
-        EXPECT_EQ(sandbox.Main().Controls().cbCom->currentText(), QLatin1String(port)) << (value ? value : "none");
+        EXPECT_EQ(sandbox.Main().Controls().cbCom->currentText(), QLatin1String(port))
+            << (value ? value : "none");
         EXPECT_EQ(sandbox.Main().Engine().PortName(), port);
     }
 }
@@ -69,8 +70,10 @@ TEST(Language, FirstRunAsksEachTranslatedWindowOnceAndStillStarts)
     sandbox.Main().repaint();
     EXPECT_EQ(sandbox.Main().Controls().bUpdate->text(), QStringLiteral("&Update"));
     // Recorded by name; the file's own name for itself ("English") is what later paints use.
-    const QString recorded = QFile::decodeName(IniFile(sandbox.SettingsPath()).ReadString("Language", "Lang", {}));
-    EXPECT_EQ(recorded.compare(sandbox.lang.LangFolder() + QStringLiteral("english.lng"), Qt::CaseInsensitive), 0)
+    const QString recorded =
+        QFile::decodeName(IniFile(sandbox.SettingsPath()).ReadString("Language", "Lang", {}));
+    EXPECT_EQ(
+        recorded.compare(sandbox.lang.LangFolder() + QStringLiteral("english.lng"), Qt::CaseInsensitive), 0)
         << recorded.toStdString();
 }
 

@@ -4,8 +4,8 @@
 
 namespace zun::test {
 
-void RecordingUserInteraction::ShowMessage(QWidget* /*parent*/, app::MessageKind kind,
-                                           const QString& text, const QString& detail)
+void RecordingUserInteraction::ShowMessage(QWidget* /*parent*/, app::MessageKind kind, const QString& text,
+                                           const QString& detail)
 {
     boxes.push_back({kind, text, detail});
     if (onBox) {
@@ -13,8 +13,7 @@ void RecordingUserInteraction::ShowMessage(QWidget* /*parent*/, app::MessageKind
     }
 }
 
-std::optional<QString> RecordingUserInteraction::ChooseFileToOpen(QWidget* /*parent*/,
-                                                                  const QString& folder,
+std::optional<QString> RecordingUserInteraction::ChooseFileToOpen(QWidget* /*parent*/, const QString& folder,
                                                                   const QStringList& nameFilters)
 {
     askedFileFolders.append(folder);

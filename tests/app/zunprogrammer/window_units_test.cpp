@@ -29,10 +29,10 @@ TEST(RemoteModels, SignaturesMatchExactlyAndInTableOrder)
         {"QXAS2 ", "ZUN SAT v.2", 5},
         {"QXAD1 ", "ZUN DVD", 2},
         {"QXAV1 ", "ZUN VCR", 3},
-        {"QXAT1", nullptr, -1},    // five bytes
+        {"QXAT1", nullptr, -1},  // five bytes
         {"", nullptr, -1},
-        {"qxat1 ", nullptr, -1},   // letter case counts
-        {"QXAT1X", nullptr, -1},   // the blank is part of it
+        {"qxat1 ", nullptr, -1},  // letter case counts
+        {"QXAT1X", nullptr, -1},  // the blank is part of it
         {"QXAT3 ", nullptr, -1},
         {QByteArray("QXAT1\0", 6), nullptr, -1},
     };
@@ -92,7 +92,8 @@ TEST(UpdateMessages, BuiltInTextsNameThePortWhereTheyAskForIt)
 
     const UserMessage port = UpdateResultMessage(1, QStringLiteral("USB"), none);
     EXPECT_EQ(port.kind, MessageKind::Error);
-    EXPECT_TRUE(port.text.startsWith(QStringLiteral("Błąd otwarcia portu: USB. Proponowane rozwiązania:\r\n\r\n1. ")));
+    EXPECT_TRUE(port.text.startsWith(
+        QStringLiteral("Błąd otwarcia portu: USB. Proponowane rozwiązania:\r\n\r\n1. ")));
     EXPECT_TRUE(port.text.endsWith(QStringLiteral("3. Zainstaluj najnowsze sterowniki dla portu: USB.")));
 
     const UserMessage init = UpdateResultMessage(2, QStringLiteral("COM2"), none);
@@ -103,7 +104,8 @@ TEST(UpdateMessages, BuiltInTextsNameThePortWhereTheyAskForIt)
     for (int result : {3, 4, 255}) {
         const UserMessage memory = UpdateResultMessage(result, QStringLiteral("COM2"), none);
         EXPECT_EQ(memory.kind, MessageKind::Error);
-        EXPECT_TRUE(memory.text.startsWith(QStringLiteral("Błąd zapisu pamięci. Proponowane rozwiązania:\r\n\r\n")))
+        EXPECT_TRUE(
+            memory.text.startsWith(QStringLiteral("Błąd zapisu pamięci. Proponowane rozwiązania:\r\n\r\n")))
             << result;
         EXPECT_TRUE(memory.text.endsWith(QStringLiteral("4. Wymień baterie w pilocie na nowe."))) << result;
     }
@@ -119,17 +121,20 @@ TEST(UpdateMessages, TranslatedPatternsAreUsedWhenTheyFitAndGiveWayWhenNot)
     // Not a pattern: shown as it stands, a lone "%" included.
     EXPECT_EQ(UpdateResultMessage(3, "COM3", fitting).text, QStringLiteral("Write failed at 100%"));
 
-    const TextLookup faulty = LookupFrom({{"strUpddatePort", "Port %s %s %s"},
-                                          {"strUpddateInit", "%d tries on %s"}});
-    EXPECT_TRUE(UpdateResultMessage(1, "COM3", faulty).text.startsWith(QStringLiteral("Błąd otwarcia portu: COM3.")));
-    EXPECT_TRUE(UpdateResultMessage(2, "COM3", faulty).text.startsWith(QStringLiteral("Błąd inicjalizacji interfejsu.")));
+    const TextLookup faulty =
+        LookupFrom({{"strUpddatePort", "Port %s %s %s"}, {"strUpddateInit", "%d tries on %s"}});
+    EXPECT_TRUE(
+        UpdateResultMessage(1, "COM3", faulty).text.startsWith(QStringLiteral("Błąd otwarcia portu: COM3.")));
+    EXPECT_TRUE(UpdateResultMessage(2, "COM3", faulty)
+                    .text.startsWith(QStringLiteral("Błąd inicjalizacji interfejsu.")));
 }
 
 TEST(UpdateMessages, MissingFileAndUnknownModel)
 {
     const TextLookup none = LookupFrom({});
     EXPECT_EQ(MissingFileMessage(QString(), none).text, QStringLiteral("Brak pliku: "));
-    EXPECT_EQ(MissingFileMessage(QStringLiteral("/a/b.eep"), none).text, QStringLiteral("Brak pliku: /a/b.eep"));
+    EXPECT_EQ(MissingFileMessage(QStringLiteral("/a/b.eep"), none).text,
+              QStringLiteral("Brak pliku: /a/b.eep"));
     EXPECT_EQ(MissingFileMessage(QString(), none).kind, MessageKind::Information);
     EXPECT_EQ(MissingFileMessage(QStringLiteral("x"), LookupFrom({{"strErrFile", "Missing file: "}})).text,
               QStringLiteral("Missing file: x"));
@@ -159,8 +164,10 @@ TEST(PortChoice, RememberedAdapterIsSelectedOnlyWhilePresent)
 
 TEST(PortChoice, AdaptersExcludeTheDevicesTheComItemsOpen)
 {
-    const std::vector<SerialDevice> reported{{"ttyS0", "/dev/ttyS0"}, {"ttyS3", "/dev/ttyS3"},
-                                             {"ttyS4", "/dev/ttyS4"}, {"ttyUSB0", "/dev/ttyUSB0"}};
+    const std::vector<SerialDevice> reported{{"ttyS0", "/dev/ttyS0"},
+                                             {"ttyS3", "/dev/ttyS3"},
+                                             {"ttyS4", "/dev/ttyS4"},
+                                             {"ttyUSB0", "/dev/ttyUSB0"}};
     const std::vector<SerialDevice> extra = ExtraSerialDevices(reported);
     ASSERT_EQ(extra.size(), 2u);
     EXPECT_EQ(extra[0].path, QStringLiteral("/dev/ttyS4"));
@@ -198,12 +205,10 @@ TEST(FileMasks, WindowsStyleWildcardsWithoutRegardToCase)
         bool matches;
     };
     const Row rows[] = {
-        {"*.eez", "pilot.eez", true},     {"*.eez", "PILOT.EEZ", true},
-        {"*.eez", "pilot.eep", false},    {"*.eez;*.eep", "pilot.eep", true},
-        {"A*.eep", "A_2.eep", true},      {"A*.eep", "B.eep", false},
-        {"A[1]*.eep", "A[1]_2.eep", true}, {"A[1]*.eep", "A1.eep", false},
-        {"?.eep", "A.eep", true},         {"?.eep", "AB.eep", false},
-        {"*.*", "README", true},          {"a+b*.eep", "a+b.eep", true},
+        {"*.eez", "pilot.eez", true},       {"*.eez", "PILOT.EEZ", true},   {"*.eez", "pilot.eep", false},
+        {"*.eez;*.eep", "pilot.eep", true}, {"A*.eep", "A_2.eep", true},    {"A*.eep", "B.eep", false},
+        {"A[1]*.eep", "A[1]_2.eep", true},  {"A[1]*.eep", "A1.eep", false}, {"?.eep", "A.eep", true},
+        {"?.eep", "AB.eep", false},         {"*.*", "README", true},        {"a+b*.eep", "a+b.eep", true},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(FileMask(QString::fromUtf8(row.mask)).Matches(QString::fromUtf8(row.name)), row.matches)

@@ -43,13 +43,14 @@ struct Device {
     std::uint8_t mask = 0;
     std::uint8_t mode = 0;
     std::uint8_t latch = 0;
-    bool samplesOverdue = false;        // the last exchange lost samples
+    bool samplesOverdue = false;  // the last exchange lost samples
     std::vector<std::uint8_t> rxQueue;  // samples waiting for FT_Read
 };
 
 Device device;
 
-Environment* Env() {
+Environment* Env()
+{
     using Lookup = Environment* (*)();
     static const Lookup lookup =
         reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, zun::fake_ftdi::kEnvironmentSymbol));
@@ -57,7 +58,8 @@ Environment* Env() {
 }
 
 void Log(Environment& env, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Log(Environment& env, const char* format, ...) {
+void Log(Environment& env, const char* format, ...)
+{
     char line[160];
     va_list args;
     va_start(args, format);
@@ -68,7 +70,8 @@ void Log(Environment& env, const char* format, ...) {
 
 // The environment of an open device's call, after the call has been counted on the bus; null
 // (with the status to return) when the call fails.
-Environment* Enter(void* handle, std::uint32_t& failure) {
+Environment* Enter(void* handle, std::uint32_t& failure)
+{
     Environment* env = Env();
     if (env == nullptr || handle != &device || !device.open) {
         failure = status::kInvalidHandle;
@@ -83,31 +86,38 @@ Environment* Enter(void* handle, std::uint32_t& failure) {
 
 // A setting the fake notes in the call log and otherwise ignores; it still counts as a bus
 // operation, so it fails once the box is disconnected.
-std::uint32_t TakeSetting(void* handle) {
+std::uint32_t TakeSetting(void* handle)
+{
     std::uint32_t failure = status::kOk;
     return Enter(handle, failure) != nullptr ? status::kOk : failure;
 }
 
-bool Drives(std::uint8_t pin) {
+bool Drives(std::uint8_t pin)
+{
     return device.mode == kSyncBitBang && (device.mask & pin) != 0;
 }
 
 // The box's outputs onto the bus: a line is pulled low only by a driving output holding 0.
-zun::sim::BusLevels DriveBus(Environment& env) {
+zun::sim::BusLevels DriveBus(Environment& env)
+{
     const int scl = Drives(kClockPin) ? ((device.latch & kClockPin) != 0 ? 1 : 0) : 1;
     const int sda = Drives(kDataOutPin) ? ((device.latch & kDataOutPin) != 0 ? 1 : 0) : 1;
     env.counters.outputLatch = device.latch;
-    if (env.bus == nullptr) return {scl, sda};
+    if (env.bus == nullptr)
+        return {scl, sda};
     return env.bus->Drive(scl, sda);
 }
 
-zun::sim::BusLevels SenseBus(Environment& env) {
-    if (env.bus != nullptr) return env.bus->Sense();
+zun::sim::BusLevels SenseBus(Environment& env)
+{
+    if (env.bus != nullptr)
+        return env.bus->Sense();
     return {Drives(kClockPin) ? ((device.latch & kClockPin) != 0 ? 1 : 0) : 1,
             Drives(kDataOutPin) ? ((device.latch & kDataOutPin) != 0 ? 1 : 0) : 1};
 }
 
-std::uint8_t SamplePins(Environment& env) {
+std::uint8_t SamplePins(Environment& env)
+{
     const zun::sim::BusLevels levels = SenseBus(env);
     std::uint8_t sample = device.latch | kUnusedInputPin;
     sample = static_cast<std::uint8_t>(levels.sda != 0 ? sample | kDataInPin : sample & ~kDataInPin);
@@ -115,7 +125,8 @@ std::uint8_t SamplePins(Environment& env) {
     return sample;
 }
 
-void RunBitBang(Environment& env, const std::uint8_t* states, std::uint32_t count) {
+void RunBitBang(Environment& env, const std::uint8_t* states, std::uint32_t count)
+{
     std::vector<std::uint8_t>& samples = env.counters.lastSamples;
     samples.clear();
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -130,18 +141,23 @@ void RunBitBang(Environment& env, const std::uint8_t* states, std::uint32_t coun
 
 }  // namespace
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_OpenEx(void* arg, std::uint32_t flags, void** handle) {
+FAKE_FTD2XX_EXPORT std::uint32_t FT_OpenEx(void* arg, std::uint32_t flags, void** handle)
+{
     Environment* env = Env();
-    if (env == nullptr || handle == nullptr) return status::kDeviceNotFound;
+    if (env == nullptr || handle == nullptr)
+        return status::kDeviceNotFound;
     const char* description = static_cast<const char*>(arg);
     Log(*env, "FT_OpenEx(%s,%u)", description != nullptr ? description : "", flags);
-    if (env->bus != nullptr && !env->bus->ConsumeOperation()) return status::kDeviceNotFound;
-    if (env->options.refuseOpen || flags != kOpenByDescription || description == nullptr ||
-        std::strcmp(description, kDescription) != 0) {
+    if (env->bus != nullptr && !env->bus->ConsumeOperation())
+        return status::kDeviceNotFound;
+    if (env->options.refuseOpen || flags != kOpenByDescription || description == nullptr
+        || std::strcmp(description, kDescription) != 0) {
         return status::kDeviceNotFound;
     }
-    if (env->options.openWithoutHandle) return status::kOk;
-    if (device.open) return status::kDeviceNotOpened;  // in use
+    if (env->options.openWithoutHandle)
+        return status::kOk;
+    if (device.open)
+        return status::kDeviceNotOpened;  // in use
     device = Device{};
     device.open = true;
     ++env->counters.openHandles;
@@ -149,34 +165,42 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_OpenEx(void* arg, std::uint32_t flags, void*
     return status::kOk;
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_Close(void* handle) {
+FAKE_FTD2XX_EXPORT std::uint32_t FT_Close(void* handle)
+{
     Environment* env = Env();
-    if (env == nullptr || handle != &device || !device.open) return status::kInvalidHandle;
+    if (env == nullptr || handle != &device || !device.open)
+        return status::kInvalidHandle;
     Log(*env, "FT_Close");
     // The handle is gone whatever the box says; a disconnected box is not touched.
     const bool connected = env->bus == nullptr || env->bus->ConsumeOperation();
     device.open = false;
     --env->counters.openHandles;
-    if (!connected) return status::kIoError;
+    if (!connected)
+        return status::kIoError;
     device.mode = 0;
     DriveBus(*env);
     return status::kOk;
 }
 
 FAKE_FTD2XX_EXPORT std::uint32_t FT_Write(void* handle, void* buffer, std::uint32_t count,
-                                          std::uint32_t* written) {
+                                          std::uint32_t* written)
+{
     Environment* env = Env();
-    if (written != nullptr) *written = 0;
+    if (written != nullptr)
+        *written = 0;
     if (env != nullptr) {
         Log(*env, "FT_Write(%u)", count);
         ++env->counters.exchanges;
         // An exchange takes its time whether or not the box answers.
-        if (env->bus != nullptr) env->bus->AdvanceMicros(env->options.exchangeMicros);
+        if (env->bus != nullptr)
+            env->bus->AdvanceMicros(env->options.exchangeMicros);
     }
     std::uint32_t failure = status::kOk;
     env = Enter(handle, failure);
-    if (env == nullptr) return failure;
-    if (env->options.failWrite || buffer == nullptr || written == nullptr) return status::kIoError;
+    if (env == nullptr)
+        return failure;
+    if (env->options.failWrite || buffer == nullptr || written == nullptr)
+        return status::kIoError;
     const std::uint32_t taken = count - std::min(env->options.writeShortfall, count);
     env->counters.writeLengths.push_back(taken);
     if (device.mode == kSyncBitBang) {
@@ -188,7 +212,8 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_Write(void* handle, void* buffer, std::uint3
     return status::kOk;
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_GetQueueStatus(void* handle, std::uint32_t* received) {
+FAKE_FTD2XX_EXPORT std::uint32_t FT_GetQueueStatus(void* handle, std::uint32_t* received)
+{
     Environment* env = Env();
     if (env != nullptr) {
         Log(*env, "FT_GetQueueStatus");
@@ -196,10 +221,11 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_GetQueueStatus(void* handle, std::uint32_t* 
     }
     std::uint32_t failure = status::kOk;
     env = Enter(handle, failure);
-    if (env == nullptr) return failure;
-    if (received == nullptr) return status::kIoError;
-    *received =
-        static_cast<std::uint32_t>(device.rxQueue.size()) + env->options.queueOverstatement;
+    if (env == nullptr)
+        return failure;
+    if (received == nullptr)
+        return status::kIoError;
+    *received = static_cast<std::uint32_t>(device.rxQueue.size()) + env->options.queueOverstatement;
     // Waiting for samples that will never come: time passes without anybody sleeping.
     if (device.samplesOverdue && env->bus != nullptr) {
         env->bus->AdvanceMicros(env->options.queueStatusMicros);
@@ -207,14 +233,17 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_GetQueueStatus(void* handle, std::uint32_t* 
     return status::kOk;
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_Read(void* handle, void* buffer, std::uint32_t count,
-                                         std::uint32_t* read) {
+FAKE_FTD2XX_EXPORT std::uint32_t FT_Read(void* handle, void* buffer, std::uint32_t count, std::uint32_t* read)
+{
     Environment* env = Env();
-    if (read != nullptr) *read = 0;
-    if (env != nullptr) Log(*env, "FT_Read(%u)", count);
+    if (read != nullptr)
+        *read = 0;
+    if (env != nullptr)
+        Log(*env, "FT_Read(%u)", count);
     std::uint32_t failure = status::kOk;
     env = Enter(handle, failure);
-    if (env == nullptr) return failure;
+    if (env == nullptr)
+        return failure;
     if (env->options.failRead || read == nullptr || (buffer == nullptr && count > 0)) {
         return status::kIoError;
     }
@@ -226,12 +255,15 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_Read(void* handle, void* buffer, std::uint32
     return status::kOk;
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_SetBitMode(void* handle, std::uint8_t mask, std::uint8_t mode) {
+FAKE_FTD2XX_EXPORT std::uint32_t FT_SetBitMode(void* handle, std::uint8_t mask, std::uint8_t mode)
+{
     Environment* env = Env();
-    if (env != nullptr) Log(*env, "FT_SetBitMode(0x%02X,%u)", mask, mode);
+    if (env != nullptr)
+        Log(*env, "FT_SetBitMode(0x%02X,%u)", mask, mode);
     std::uint32_t failure = status::kOk;
     env = Enter(handle, failure);
-    if (env == nullptr) return failure;
+    if (env == nullptr)
+        return failure;
     device.mask = mask;
     device.mode = mode;
     env->counters.bitModes.push_back({mask, mode, device.latch});
@@ -239,37 +271,48 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_SetBitMode(void* handle, std::uint8_t mask, 
     return status::kOk;
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_SetDivisor(void* handle, std::uint16_t divisor) {
-    if (Environment* env = Env()) Log(*env, "FT_SetDivisor(%u)", divisor);
+FAKE_FTD2XX_EXPORT std::uint32_t FT_SetDivisor(void* handle, std::uint16_t divisor)
+{
+    if (Environment* env = Env())
+        Log(*env, "FT_SetDivisor(%u)", divisor);
     return TakeSetting(handle);
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_Purge(void* handle, std::uint32_t mask) {
+FAKE_FTD2XX_EXPORT std::uint32_t FT_Purge(void* handle, std::uint32_t mask)
+{
     Environment* env = Env();
-    if (env != nullptr) Log(*env, "FT_Purge(%u)", mask);
+    if (env != nullptr)
+        Log(*env, "FT_Purge(%u)", mask);
     std::uint32_t failure = status::kOk;
-    if (Enter(handle, failure) == nullptr) return failure;
+    if (Enter(handle, failure) == nullptr)
+        return failure;
     // The chip's purge bits: 1 the receive queue, 2 the transmit queue (which the fake has not).
-    if ((mask & 1u) != 0) device.rxQueue.clear();
+    if ((mask & 1u) != 0)
+        device.rxQueue.clear();
     return status::kOk;
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_SetTimeouts(void* handle, std::uint32_t readMs,
-                                                std::uint32_t writeMs) {
-    if (Environment* env = Env()) Log(*env, "FT_SetTimeouts(%u,%u)", readMs, writeMs);
+FAKE_FTD2XX_EXPORT std::uint32_t FT_SetTimeouts(void* handle, std::uint32_t readMs, std::uint32_t writeMs)
+{
+    if (Environment* env = Env())
+        Log(*env, "FT_SetTimeouts(%u,%u)", readMs, writeMs);
     return TakeSetting(handle);
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_SetLatencyTimer(void* handle, std::uint8_t milliseconds) {
-    if (Environment* env = Env()) Log(*env, "FT_SetLatencyTimer(%u)", milliseconds);
+FAKE_FTD2XX_EXPORT std::uint32_t FT_SetLatencyTimer(void* handle, std::uint8_t milliseconds)
+{
+    if (Environment* env = Env())
+        Log(*env, "FT_SetLatencyTimer(%u)", milliseconds);
     return TakeSetting(handle);
 }
 
 // The second build of the fake leaves this one out: a library that lacks one entry point.
 #ifndef ZUN_FAKE_FTD2XX_WITHOUT_SET_USB_PARAMETERS
 FAKE_FTD2XX_EXPORT std::uint32_t FT_SetUSBParameters(void* handle, std::uint32_t inSize,
-                                                     std::uint32_t outSize) {
-    if (Environment* env = Env()) Log(*env, "FT_SetUSBParameters(%u,%u)", inSize, outSize);
+                                                     std::uint32_t outSize)
+{
+    if (Environment* env = Env())
+        Log(*env, "FT_SetUSBParameters(%u,%u)", inSize, outSize);
     return TakeSetting(handle);
 }
 #endif

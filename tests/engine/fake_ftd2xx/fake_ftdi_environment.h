@@ -36,10 +36,10 @@ struct Options {
     // more than there are.
     std::uint32_t queueOverstatement = 0;
     std::uint32_t readOverstatement = 0;
-    bool refuseOpen = false;   // no device of the description is attached
+    bool refuseOpen = false;  // no device of the description is attached
     bool openWithoutHandle = false;  // FT_OpenEx reports success but gives no handle
-    bool failWrite = false;    // FT_Write reports an error and sends nothing
-    bool failRead = false;     // FT_Read reports an error and delivers nothing
+    bool failWrite = false;  // FT_Write reports an error and sends nothing
+    bool failRead = false;  // FT_Read reports an error and delivers nothing
 };
 
 struct BitModeChange {
@@ -47,18 +47,19 @@ struct BitModeChange {
     std::uint8_t mode = 0;
     std::uint8_t latch = 0;  // the output latch when the mode was set
 
-    bool operator==(const BitModeChange& other) const {
+    bool operator==(const BitModeChange& other) const
+    {
         return mask == other.mask && mode == other.mode && latch == other.latch;
     }
 };
 
 struct Counters {
-    std::vector<std::string> calls;           // every driver call with its arguments, in order
+    std::vector<std::string> calls;  // every driver call with its arguments, in order
     std::vector<std::uint32_t> writeLengths;  // states taken by every FT_Write, in order
-    std::vector<std::uint8_t> lastSamples;    // every sample the last exchange produced
-    std::vector<BitModeChange> bitModes;      // every FT_SetBitMode that took effect
-    std::uint64_t exchanges = 0;              // FT_Write calls, failed ones included
-    std::uint64_t queueQueries = 0;           // FT_GetQueueStatus calls
+    std::vector<std::uint8_t> lastSamples;  // every sample the last exchange produced
+    std::vector<BitModeChange> bitModes;  // every FT_SetBitMode that took effect
+    std::uint64_t exchanges = 0;  // FT_Write calls, failed ones included
+    std::uint64_t queueQueries = 0;  // FT_GetQueueStatus calls
     int openHandles = 0;
     std::uint8_t outputLatch = 0;
 };
@@ -69,7 +70,8 @@ struct Environment {
     Options options;
     Counters counters;
 
-    void Reset(sim::BusEndpoint* wiredTo) {
+    void Reset(sim::BusEndpoint* wiredTo)
+    {
         bus = wiredTo;
         options = Options{};
         counters = Counters{};

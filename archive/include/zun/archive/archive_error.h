@@ -11,7 +11,12 @@ namespace zun {
 class ArchiveError : public std::runtime_error {
 public:
     // What went wrong, for callers that answer differently (the command line's exit status).
-    enum class Kind { CannotOpen, CannotCreate, DamagedPackage, BadName };
+    enum class Kind {
+        CannotOpen,
+        CannotCreate,
+        DamagedPackage,
+        BadName
+    };
 
     ArchiveError(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
     Kind ErrorKind() const { return kind_; }

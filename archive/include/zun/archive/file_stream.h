@@ -11,7 +11,10 @@ namespace zun {
 // A file opened for reading: a source file being packed or a package being unpacked.
 class ReadOnlyFileStream final : public ByteStream {
 public:
-    enum class Sharing { DenyWrite, DenyNone };
+    enum class Sharing {
+        DenyWrite,
+        DenyNone
+    };
 
     // Raises "Cannot open file "<path>". <reason>" when the file cannot be opened.
     ReadOnlyFileStream(const std::string& path, Sharing sharing);

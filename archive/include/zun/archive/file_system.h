@@ -10,10 +10,10 @@ namespace zun::fs {
 constexpr char kPathDelimiter = '/';
 
 enum class EntryKind {
-    File,          // a regular file, a link to one, or a link that leads nowhere
+    File,  // a regular file, a link to one, or a link that leads nowhere
     Folder,
     LinkToFolder,  // a symbolic link to a folder: never entered, since links can form loops
-    Special,       // a pipe, socket or device (or a link to one): reading it may never end
+    Special,  // a pipe, socket or device (or a link to one): reading it may never end
 };
 
 struct FolderEntry {

@@ -16,7 +16,8 @@ using TFileBeforeWriteEvent =
     std::function<void(TJvZlibMultiple& Sender, const std::string& FileName, bool& WriteFile)>;
 using TFileAfterWriteEvent =
     std::function<void(TJvZlibMultiple& Sender, const std::string& FileName, std::uint32_t FileSize)>;
-using TProgressEvent = std::function<void(TJvZlibMultiple& Sender, std::int32_t Position, std::int32_t Total)>;
+using TProgressEvent =
+    std::function<void(TJvZlibMultiple& Sender, std::int32_t Position, std::int32_t Total)>;
 using TFileEvent = std::function<void(TJvZlibMultiple& Sender, const std::string& FileName)>;
 using TNotifyEvent = std::function<void(TJvZlibMultiple& Sender)>;
 // Shows the one message the archiver raises itself, modally, as an error with one OK button.
@@ -74,7 +75,8 @@ public:
     // Unpacks the records from the stream's position to its end into Folder.
     void UnpackStream(ByteStream& Stream, const std::string& Folder, bool Overwrite, bool UseStoredPaths);
     // Unpacks a package file, then raises OnCompletedAction.
-    void UnpackFile(const std::string& FileName, const std::string& Folder, bool Overwrite, bool UseStoredPaths);
+    void UnpackFile(const std::string& FileName, const std::string& Folder, bool Overwrite,
+                    bool UseStoredPaths);
 
     // Every progress report passes through here; raises OnProgress when it is set.
     virtual void NotifyProgress(std::int32_t Position, std::int32_t Total);

@@ -24,7 +24,7 @@ constexpr std::uint32_t kMaxCompressedSize = 0x7FFFFFFFu;
 
 struct RecordHeader {
     std::string storedFolder;  // code-page bytes as stored
-    std::string storedName;    // code-page bytes as stored
+    std::string storedName;  // code-page bytes as stored
     std::uint32_t uncompressedSize = 0;
     std::uint32_t compressedSize = 0;
 };

@@ -36,7 +36,7 @@ private:
     [[noreturn]] void Fail(int error);
 
     std::string target_;
-    int folder_;        // the folder that holds the file: a descriptor, or the working folder's
+    int folder_;  // the folder that holds the file: a descriptor, or the working folder's
     std::string leaf_;  // the target as seen from folder_
     std::string temporary_;
     int fd_ = -1;

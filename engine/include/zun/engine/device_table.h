@@ -7,9 +7,9 @@ namespace zun {
 
 struct DeviceRow {
     const char* name;
-    std::uint32_t size;      // bytes
+    std::uint32_t size;  // bytes
     std::uint16_t pageSize;  // bytes
-    std::uint8_t mode;       // addressing mode: 0, 1 or 2
+    std::uint8_t mode;  // addressing mode: 0, 1 or 2
 };
 
 // The EEPROM families the engine knows, indexed by TMemProg::DeviceIndex.
@@ -23,6 +23,9 @@ std::uint8_t controlByteForWrite(std::uint32_t address, std::uint8_t mode);
 std::uint8_t controlByteForRead(std::uint32_t address, std::uint8_t mode);
 // Acknowledge polling takes the mode 1 form for any mode other than 0 and 2.
 std::uint8_t controlByteForPolling(std::uint32_t address, std::uint8_t mode);
-inline bool isKnownMode(std::uint8_t mode) { return mode <= 2; }
+inline bool isKnownMode(std::uint8_t mode)
+{
+    return mode <= 2;
+}
 
 }  // namespace zun

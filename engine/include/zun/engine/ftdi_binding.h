@@ -12,7 +12,8 @@ namespace zun::ftdi {
 
 // Calls visit(name, entry) for every entry point of the table: the one list of the vendor's names.
 template <typename Visit>
-void ForEachEntryPoint(FunctionTable& table, Visit&& visit) {
+void ForEachEntryPoint(FunctionTable& table, Visit&& visit)
+{
     visit("FT_OpenEx", table.FT_OpenEx);
     visit("FT_Close", table.FT_Close);
     visit("FT_Read", table.FT_Read);

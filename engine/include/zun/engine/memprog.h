@@ -17,9 +17,9 @@ class ProgressHost;
 
 // Result of a programming cycle.
 enum ResultCode : std::uint8_t {
-    ResultOk = 0,           // every page written and the whole memory read back equal to the image
-    ResultPortError = 1,    // the link did not open
-    ResultInitError = 2,    // the bus did not come free at the start of the cycle
+    ResultOk = 0,  // every page written and the whole memory read back equal to the image
+    ResultPortError = 1,  // the link did not open
+    ResultInitError = 2,  // the bus did not come free at the start of the cycle
     ResultMemoryError = 3,  // a page was not accepted, or the read-back failed to start or differed
 };
 

@@ -69,8 +69,8 @@ public:
 private:
     // The wait for the samples of 'written' states: the receive queue's fill level at the end,
     // false when the driver reported an error.
-    static bool AwaitSamples(const ftdi::FunctionTable& driver, ftdi::Handle handle,
-                             TTiming& readBackTimer, std::uint32_t written, std::uint32_t& received);
+    static bool AwaitSamples(const ftdi::FunctionTable& driver, ftdi::Handle handle, TTiming& readBackTimer,
+                             std::uint32_t written, std::uint32_t& received);
     // Index of the first sample of a block at 'distance' from the end.
     std::uint32_t BlockStart(std::uint32_t distance) const { return receivedSampleCount_ - distance; }
     // The data line (bit 6) as sample 'index' of the last exchange saw it.

@@ -17,8 +17,8 @@ inline constexpr std::size_t kVersionBlockSize = 92;
 inline constexpr std::uint32_t kFixedFileInfoSignature = 0xFEEF04BDu;
 
 using VersionBlock = std::array<std::uint8_t, kVersionBlockSize>;
-constexpr VersionBlock MakeVersionBlock(std::uint16_t major, std::uint16_t minor,
-                                        std::uint16_t release, std::uint16_t build);
+constexpr VersionBlock MakeVersionBlock(std::uint16_t major, std::uint16_t minor, std::uint16_t release,
+                                        std::uint16_t build);
 
 // The four numbers of the file version, decimal, joined by ".": the words at bytes 50, 48,
 // 54 and 52. Empty when the bytes are not a version block (too short, no signature).
@@ -46,8 +46,8 @@ constexpr void PutDword(VersionBlock& block, std::size_t at, std::uint32_t value
 
 }  // namespace version_block_detail
 
-constexpr VersionBlock MakeVersionBlock(std::uint16_t major, std::uint16_t minor,
-                                        std::uint16_t release, std::uint16_t build)
+constexpr VersionBlock MakeVersionBlock(std::uint16_t major, std::uint16_t minor, std::uint16_t release,
+                                        std::uint16_t build)
 {
     using version_block_detail::PutDword;
     using version_block_detail::PutWord;

@@ -45,7 +45,11 @@ public:
                                         const QByteArray& value) const;
 
 private:
-    enum class LineKind { Other, Section, Entry };
+    enum class LineKind {
+        Other,
+        Section,
+        Entry
+    };
     struct Line {
         QByteArray raw;  // the line as it stands in the file, without its line end
         QByteArray end;  // "\r\n", "\n" or "\r"; empty for a last line without one

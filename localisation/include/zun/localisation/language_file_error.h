@@ -13,8 +13,7 @@ class LanguageFileError : public std::runtime_error {
 public:
     explicit LanguageFileError(const QString& message)
         : std::runtime_error(message.toStdString()), message_(message)
-    {
-    }
+    {}
     const QString& Message() const { return message_; }
 
     static LanguageFileError NotANumber(const QString& text)

@@ -11,8 +11,7 @@ namespace zun {
 class QtLanguageFileChooser final : public LanguageFileChooser {
 public:
     explicit QtLanguageFileChooser(QWidget* parent = nullptr) : parent_(parent) {}
-    std::optional<QString> ChooseLanguageFile(const QString& initialFolder,
-                                              const QString& filter) override;
+    std::optional<QString> ChooseLanguageFile(const QString& initialFolder, const QString& filter) override;
 
 private:
     QPointer<QWidget> parent_;

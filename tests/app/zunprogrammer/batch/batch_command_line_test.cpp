@@ -44,16 +44,30 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NoArgument", {}, BatchSwitch::None, "", "", ""},
         ParseCase{"PackAlone", {"/z"}, BatchSwitch::Pack, kProgram, "", kProgram},
         ParseCase{"CapitalSwitch", {"/Z"}, BatchSwitch::Pack, kProgram, "", kProgram},
-        ParseCase{"DotsMeanProgramFolderAndNoName", {"/z", ".", ".", "out"}, BatchSwitch::Pack, kProgram, "", "out"},
+        ParseCase{"DotsMeanProgramFolderAndNoName",
+                  {"/z", ".", ".", "out"},
+                  BatchSwitch::Pack,
+                  kProgram,
+                  "",
+                  "out"},
         ParseCase{"DotAsDestinationStays", {"/z", "src", ".", "."}, BatchSwitch::Pack, "src", "", "."},
-        ParseCase{"DestinationDefaultsToSource", {"/d", "Src", "Pack"}, BatchSwitch::PackRecursive, "Src", "Pack",
+        ParseCase{"DestinationDefaultsToSource",
+                  {"/d", "Src", "Pack"},
+                  BatchSwitch::PackRecursive,
+                  "Src",
+                  "Pack",
                   "Src"},
-        ParseCase{"OnlyFirstArgumentLowered", {"/D", "SRC", "PACK.EEZ", "OUT"}, BatchSwitch::PackRecursive, "SRC",
-                  "PACK.EEZ", "OUT"},
+        ParseCase{"OnlyFirstArgumentLowered",
+                  {"/D", "SRC", "PACK.EEZ", "OUT"},
+                  BatchSwitch::PackRecursive,
+                  "SRC",
+                  "PACK.EEZ",
+                  "OUT"},
         ParseCase{"FifthArgumentIgnored", {"/z", "a", "b", "c", "d"}, BatchSwitch::Pack, "a", "b", "c"},
         ParseCase{"UnpackAlone", {"/u"}, BatchSwitch::Unpack, "", "", kProgram},
         ParseCase{"UnpackDotIsAName", {"/U", ".", "."}, BatchSwitch::Unpack, "", ".", "."},
-        ParseCase{"UnpackInto", {"/u", "pilot.eez", "out", "ignored"}, BatchSwitch::Unpack, "", "pilot.eez", "out"},
+        ParseCase{
+            "UnpackInto", {"/u", "pilot.eez", "out", "ignored"}, BatchSwitch::Unpack, "", "pilot.eez", "out"},
         ParseCase{"CompressionMode", {"/I", "x"}, BatchSwitch::CompressionMode, "", "", ""},
         ParseCase{"Help", {"/?"}, BatchSwitch::Help, "", "", ""},
         ParseCase{"DashIsNoSwitch", {"-z", "src"}, BatchSwitch::Other, "", "", ""},
@@ -72,7 +86,8 @@ TEST(BatchCommandLineWork, OnlyPackingAndUnpackingAreBatchWork)
     EXPECT_TRUE(batch::IsBatchWork(BatchSwitch::Pack));
     EXPECT_TRUE(batch::IsBatchWork(BatchSwitch::PackRecursive));
     EXPECT_TRUE(batch::IsBatchWork(BatchSwitch::Unpack));
-    for (BatchSwitch kind : {BatchSwitch::None, BatchSwitch::CompressionMode, BatchSwitch::Help, BatchSwitch::Other})
+    for (BatchSwitch kind :
+         {BatchSwitch::None, BatchSwitch::CompressionMode, BatchSwitch::Help, BatchSwitch::Other})
         EXPECT_FALSE(batch::IsBatchWork(kind));
 }
 

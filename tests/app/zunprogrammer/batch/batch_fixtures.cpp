@@ -20,7 +20,8 @@ std::string BatchFolders::Expand(const std::string& text) const
     const std::pair<std::string, std::string> names[] = {
         {"{root}", root.Path()}, {"{prog}", prog}, {"{work}", work}, {"{src}", src}};
     for (const auto& [placeholder, value] : names) {
-        for (auto at = expanded.find(placeholder); at != std::string::npos; at = expanded.find(placeholder, at))
+        for (auto at = expanded.find(placeholder); at != std::string::npos;
+             at = expanded.find(placeholder, at))
             expanded.replace(at, placeholder.size(), value);
     }
     return expanded;

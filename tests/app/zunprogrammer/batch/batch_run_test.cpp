@@ -86,8 +86,11 @@ void NoFileBelow(const std::string& folder, const std::string& name)
 }
 
 const RunCase kRunCases[] = {
-    {"CapitalZAlonePacksProgramFolderWithoutSubfolders", ImagesInProgramFolder, {"/Z"},
-     {kPackDone + "Katalog zrodlowy: {prog}\r\nPlik wynikowy: {prog}/a.eez", "close"}, 0,
+    {"CapitalZAlonePacksProgramFolderWithoutSubfolders",
+     ImagesInProgramFolder,
+     {"/Z"},
+     {kPackDone + "Katalog zrodlowy: {prog}\r\nPlik wynikowy: {prog}/a.eez", "close"},
+     0,
      [](const BatchFolders& f, const FakeBatchHost& host) {
          EXPECT_EQ(StoredNames(f.prog + "/a.eez"), (std::vector<std::string>{"a.eep", "a.pdf"}));
          EXPECT_EQ(host.filename, f.prog + "/a.eez");
@@ -99,20 +102,27 @@ const RunCase kRunCases[] = {
          std::filesystem::create_directories(f.work + "/out");
      },
      {"/z", ".", ".", "out"},
-     {kPackDone + "Katalog zrodlowy: {prog}\r\nPlik wynikowy: out/a.eez", "close"}, 0,
+     {kPackDone + "Katalog zrodlowy: {prog}\r\nPlik wynikowy: out/a.eez", "close"},
+     0,
      [](const BatchFolders& f, const FakeBatchHost& host) {
          EXPECT_EQ(StoredNames(f.work + "/out/a.eez"), (std::vector<std::string>{"a.eep", "a.pdf"}));
          NoFileBelow(f.prog, "a.eez");
          EXPECT_EQ(host.destFolder, "out");
      }},
-    {"DotsWithoutOutCannotCreateAndWindowStays", ImagesInProgramFolder, {"/z", ".", ".", "out"},
-     {"box error: Cannot create file \"{work}/out/a.eez\"*"}, 73,
+    {"DotsWithoutOutCannotCreateAndWindowStays",
+     ImagesInProgramFolder,
+     {"/z", ".", ".", "out"},
+     {"box error: Cannot create file \"{work}/out/a.eez\"*"},
+     73,
      [](const BatchFolders& f, const FakeBatchHost& host) {
          NoFileBelow(f.work, "out");
          EXPECT_FALSE(host.busy);
      }},
-    {"NameWithoutFileInSourceGoesToWorkingFolder", ImageInSource, {"/z", "{src}", "pack"},
-     {kPackDone + "Katalog zrodlowy: {src}\r\nPlik wynikowy: pack.eez", "close"}, 0,
+    {"NameWithoutFileInSourceGoesToWorkingFolder",
+     ImageInSource,
+     {"/z", "{src}", "pack"},
+     {kPackDone + "Katalog zrodlowy: {src}\r\nPlik wynikowy: pack.eez", "close"},
+     0,
      [](const BatchFolders& f, const FakeBatchHost& host) {
          EXPECT_EQ(StoredNames(f.work + "/pack.eez"), (std::vector<std::string>{"a.eep"}));
          NoFileBelow(f.src, "pack.eez");
@@ -123,14 +133,18 @@ const RunCase kRunCases[] = {
          ImageInSource(f);
          WriteFile(f.src + "/pack.eez", "former package");
      },
-     {"/z", "{src}", "pack.eez"}, {kPackDone + "Katalog zrodlowy: {src}\r\nPlik wynikowy: {src}/pack.eez", "close"},
+     {"/z", "{src}", "pack.eez"},
+     {kPackDone + "Katalog zrodlowy: {src}\r\nPlik wynikowy: {src}/pack.eez", "close"},
      0,
      [](const BatchFolders& f, const FakeBatchHost&) {
          EXPECT_EQ(StoredNames(f.src + "/pack.eez"), (std::vector<std::string>{"a.eep"}));
          NoFileBelow(f.work, "pack.eez");
      }},
-    {"NameOfImageInSourceGivesPackageBesideIt", ImageInSource, {"/z", "{src}", "a.eep", "{root}"},
-     {kPackDone + "Katalog zrodlowy: {src}\r\nPlik wynikowy: {src}/a.eez", "close"}, 0,
+    {"NameOfImageInSourceGivesPackageBesideIt",
+     ImageInSource,
+     {"/z", "{src}", "a.eep", "{root}"},
+     {kPackDone + "Katalog zrodlowy: {src}\r\nPlik wynikowy: {src}/a.eez", "close"},
+     0,
      [](const BatchFolders& f, const FakeBatchHost&) {
          EXPECT_EQ(ReadFile(f.src + "/a.eep"), kImage);
          EXPECT_EQ(StoredNames(f.src + "/a.eez"), (std::vector<std::string>{"a.eep"}));
@@ -140,40 +154,60 @@ const RunCase kRunCases[] = {
          ImageInSource(f);
          WriteFile(f.src + "/c:p.eez", "former package");
      },
-     {"/z", "{src}", "c:p.eez"}, {kPackDone + "Katalog zrodlowy: {src}\r\nPlik wynikowy: c:p.eez", "close"}, 0,
+     {"/z", "{src}", "c:p.eez"},
+     {kPackDone + "Katalog zrodlowy: {src}\r\nPlik wynikowy: c:p.eez", "close"},
+     0,
      [](const BatchFolders& f, const FakeBatchHost&) {
          EXPECT_EQ(ReadFile(f.src + "/c:p.eez"), "former package");
          EXPECT_EQ(StoredNames(f.work + "/c:p.eez"), (std::vector<std::string>{"a.eep"}));
      }},
-    {"RecursivePackingStoresSubfolders", TreeInSource, {"/d", "{src}", "{root}/p.eez"},
-     {kPackDone + "Katalog zrodlowy: {src}\r\nPlik wynikowy: {root}/p.eez", "close"}, 0,
+    {"RecursivePackingStoresSubfolders",
+     TreeInSource,
+     {"/d", "{src}", "{root}/p.eez"},
+     {kPackDone + "Katalog zrodlowy: {src}\r\nPlik wynikowy: {root}/p.eez", "close"},
+     0,
      [](const BatchFolders& f, const FakeBatchHost&) {
          std::vector<std::string> names = StoredNames(f.root / "p.eez");
          std::sort(names.begin(), names.end());
          EXPECT_EQ(names, (std::vector<std::string>{"a.eep", "sub\\s.eep", "sub\\s.pdf"}));
      }},
-    {"FlatPackingIgnoresSubfolders", TreeInSource, {"/z", "{src}", "{root}/p.eez"},
-     {kPackDone + "Katalog zrodlowy: {src}\r\nPlik wynikowy: {root}/p.eez", "close"}, 0,
+    {"FlatPackingIgnoresSubfolders",
+     TreeInSource,
+     {"/z", "{src}", "{root}/p.eez"},
+     {kPackDone + "Katalog zrodlowy: {src}\r\nPlik wynikowy: {root}/p.eez", "close"},
+     0,
      [](const BatchFolders& f, const FakeBatchHost&) {
          EXPECT_EQ(StoredNames(f.root / "p.eez"), (std::vector<std::string>{"a.eep"}));
      }},
-    {"MissingSourceWithoutName", nullptr, {"/z", "{root}/missing"},
-     {"box error: Katalog źródłowy nie istnieje: {root}/missing", "close"}, 66,
+    {"MissingSourceWithoutName",
+     nullptr,
+     {"/z", "{root}/missing"},
+     {"box error: Katalog źródłowy nie istnieje: {root}/missing", "close"},
+     66,
      [](const BatchFolders& f, const FakeBatchHost&) { NoFileBelow(f.root.Path(), "missing"); }},
-    {"MissingSourceWithName", nullptr, {"/z", "{root}/missing", "p"},
-     {"box error: Katalog źródłowy nie istnieje: {root}/missing", "close"}, 66,
+    {"MissingSourceWithName",
+     nullptr,
+     {"/z", "{root}/missing", "p"},
+     {"box error: Katalog źródłowy nie istnieje: {root}/missing", "close"},
+     66,
      [](const BatchFolders& f, const FakeBatchHost&) { NoFileBelow(f.work, "p.eez"); }},
-    {"FolderWithoutImagesAndNoName", [](const BatchFolders& f) { WriteFile(f.src + "/d.pdf", kOther); },
-     {"/z", "{src}"}, {kNothingToPack, "close"}, 66,
+    {"FolderWithoutImagesAndNoName",
+     [](const BatchFolders& f) { WriteFile(f.src + "/d.pdf", kOther); },
+     {"/z", "{src}"},
+     {kNothingToPack, "close"},
+     66,
      [](const BatchFolders& f, const FakeBatchHost& host) {
          EXPECT_EQ(std::filesystem::directory_iterator(f.src)->path().filename(), "d.pdf");
          EXPECT_EQ(host.filename, "");
      }},
     {"UnpackAlone", nullptr, {"/u"}, {kOnlyPackages, "close"}, 64, nullptr},
     {"UnpackFoundInProgramFolder",
-     [](const BatchFolders& f) { MakePackage(f.prog + "/pilot.eez", {{"pilot.eep", kImage}, {"pilot.pdf", kOther}}); },
+     [](const BatchFolders& f) {
+         MakePackage(f.prog + "/pilot.eez", {{"pilot.eep", kImage}, {"pilot.pdf", kOther}});
+     },
      {"/u", "pilot.eez"},
-     {kUnpackDone + "Plik zrodlowy: {prog}/pilot.eez\r\nKatalog wynikowy: {prog}", "close"}, 0,
+     {kUnpackDone + "Plik zrodlowy: {prog}/pilot.eez\r\nKatalog wynikowy: {prog}", "close"},
+     0,
      [](const BatchFolders& f, const FakeBatchHost& host) {
          EXPECT_EQ(ReadFile(f.prog + "/pilot.eep"), kImage);
          EXPECT_EQ(ReadFile(f.prog + "/pilot.pdf"), kOther);
@@ -182,8 +216,11 @@ const RunCase kRunCases[] = {
          EXPECT_EQ(host.destFolder, f.prog);
      }},
     {"UnpackIntoRelativeDestination",
-     [](const BatchFolders& f) { MakePackage(f.root / "p.eez", {{"a.eep", kImage}, {"sub/b.eep", kOther}}); },
-     {"/u", "{root}/p.eez", "dest"}, {kUnpackDone + "Plik zrodlowy: {root}/p.eez\r\nKatalog wynikowy: dest", "close"},
+     [](const BatchFolders& f) {
+         MakePackage(f.root / "p.eez", {{"a.eep", kImage}, {"sub/b.eep", kOther}});
+     },
+     {"/u", "{root}/p.eez", "dest"},
+     {kUnpackDone + "Plik zrodlowy: {root}/p.eez\r\nKatalog wynikowy: dest", "close"},
      0,
      [](const BatchFolders& f, const FakeBatchHost& host) {
          EXPECT_EQ(ReadFile(f.work + "/dest/a.eep"), kImage);
@@ -191,16 +228,27 @@ const RunCase kRunCases[] = {
          EXPECT_TRUE(host.filename == "dest/a.eep" || host.filename == "dest/sub/b.eep") << host.filename;
      }},
     {"UnpackCapitalExtensionRefused",
-     [](const BatchFolders& f) { MakePackage(f.prog + "/x.EEZ", {{"x.eep", kImage}}); },
-     {"/u", "x.EEZ"}, {kOnlyPackages, "close"}, 64,
+     [](const BatchFolders& f) {
+         MakePackage(f.prog + "/x.EEZ", {{"x.eep", kImage}});
+     },
+     {"/u", "x.EEZ"},
+     {kOnlyPackages, "close"},
+     64,
      [](const BatchFolders& f, const FakeBatchHost&) { NoFileBelow(f.prog, "x.eep"); }},
     {"UnpackMissingPackage", nullptr, {"/u", "none.eez"}, {kNoFile, "close"}, 66, nullptr},
     {"UnpackFolderNamedLikePackage",
      [](const BatchFolders& f) { std::filesystem::create_directories(f.prog + "/dir.eez"); },
-     {"/u", "dir.eez"}, {kNoFile, "close"}, 66, nullptr},
+     {"/u", "dir.eez"},
+     {kNoFile, "close"},
+     66,
+     nullptr},
     {"UnpackOnlyDocuments",
-     [](const BatchFolders& f) { MakePackage(f.root / "docs.eez", {{"d.pdf", kOther}}); },
-     {"/u", "{root}/docs.eez", "{root}/out"}, {kNoFile, "close"}, 66,
+     [](const BatchFolders& f) {
+         MakePackage(f.root / "docs.eez", {{"d.pdf", kOther}});
+     },
+     {"/u", "{root}/docs.eez", "{root}/out"},
+     {kNoFile, "close"},
+     66,
      [](const BatchFolders& f, const FakeBatchHost& host) {
          EXPECT_EQ(ReadFile(f.root / "out/d.pdf"), kOther);
          EXPECT_EQ(host.filename, "");
@@ -213,7 +261,9 @@ const RunCase kRunCases[] = {
              record[block + 2] = static_cast<char>(record[block + 2] | 0x06);
          });
      },
-     {"/u", "{root}/bad.eez", "{root}/out"}, {"box error: zlib returned: data error"}, 65,
+     {"/u", "{root}/bad.eez", "{root}/out"},
+     {"box error: zlib returned: data error"},
+     65,
      [](const BatchFolders& f, const FakeBatchHost& host) {
          EXPECT_EQ(ReadFile(f.root / "out/a.eep"), kImage);
          NoFileBelow(f.root / "out", "b.eep");
@@ -221,8 +271,12 @@ const RunCase kRunCases[] = {
          EXPECT_EQ(host.filename, f.root / "bad.eez");
      }},
     {"UnpackTruncatedPackage",
-     [](const BatchFolders& f) { DamagedPackage(f, [](std::string& record) { record.resize(record.size() - 10); }); },
-     {"/u", "{root}/bad.eez", "{root}/out"}, {"box error: Stream read error"}, 65,
+     [](const BatchFolders& f) {
+         DamagedPackage(f, [](std::string& record) { record.resize(record.size() - 10); });
+     },
+     {"/u", "{root}/bad.eez", "{root}/out"},
+     {"box error: Stream read error"},
+     65,
      [](const BatchFolders& f, const FakeBatchHost& host) {
          EXPECT_EQ(ReadFile(f.root / "out/a.eep"), kImage);
          EXPECT_FALSE(host.busy);
@@ -265,14 +319,19 @@ TEST(BatchRunSteps, PackingTalksToWindowInOrder)
     FakeBatchHost host;
     batch::RunBatchCommandLine({"/z", folders.src, "p", "."}, folders.prog, host, folders.work);
 
-    std::vector<std::string> expected = {"edSrcFolder=" + folders.src, "edFilename=p", "edDestFolder=.",
-                                         "edFilename=p.eez", "cursor busy", "status1=", "progress 0",
+    std::vector<std::string> expected = {"edSrcFolder=" + folders.src,
+                                         "edFilename=p",
+                                         "edDestFolder=.",
+                                         "edFilename=p.eez",
+                                         "cursor busy",
+                                         "status1=",
+                                         "progress 0",
                                          "compressing " + folders.src + "/a.eep"};
     for (const std::string& report : ProgressReports(kImage.size()))
         expected.push_back(report);
-    for (const std::string& step : {"edFilename=p.eez"s, "cursor normal"s, "progress 0"s, "status1=p.eez"s,
-                                    kPackDone + "Katalog zrodlowy: " + folders.src + "\r\nPlik wynikowy: p.eez",
-                                    "close"s})
+    for (const std::string& step :
+         {"edFilename=p.eez"s, "cursor normal"s, "progress 0"s, "status1=p.eez"s,
+          kPackDone + "Katalog zrodlowy: " + folders.src + "\r\nPlik wynikowy: p.eez", "close"s})
         expected.push_back(step);
     EXPECT_EQ(host.calls, expected);
 }
@@ -284,8 +343,12 @@ TEST(BatchRunSteps, UnpackingTalksToWindowInOrder)
     FakeBatchHost host;
     batch::RunBatchCommandLine({"/u", "p.eez", "out"}, folders.prog, host, folders.work);
 
-    std::vector<std::string> expected = {"edFilename=p.eez", "edFilename=" + folders.prog + "/p.eez",
-                                         "edDestFolder=out", "cursor busy", "status1=", "progress 0",
+    std::vector<std::string> expected = {"edFilename=p.eez",
+                                         "edFilename=" + folders.prog + "/p.eez",
+                                         "edDestFolder=out",
+                                         "cursor busy",
+                                         "status1=",
+                                         "progress 0",
                                          "decompressing out/a.eep"};
     for (const std::string& report : ProgressReports(kImage.size()))
         expected.push_back(report);

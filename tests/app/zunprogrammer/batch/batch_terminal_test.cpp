@@ -44,27 +44,58 @@ void SetUpFolders(const BatchFolders& f)
 }
 
 const TerminalCase kTerminalCases[] = {
-    {"PackingDone", {"/z", ".", "p"},
-     "Kompresja zakonczona powodzeniem!!! \n\nKatalog zrodlowy: {prog}\nPlik wynikowy: p.eez\n", "", 0,
-     {"box information: Kompresja zakonczona powodzeniem!!! \r\n\r\nKatalog zrodlowy: {prog}\r\nPlik wynikowy: p.eez",
+    {"PackingDone",
+     {"/z", ".", "p"},
+     "Kompresja zakonczona powodzeniem!!! \n\nKatalog zrodlowy: {prog}\nPlik wynikowy: p.eez\n",
+     "",
+     0,
+     {"box information: Kompresja zakonczona powodzeniem!!! \r\n\r\nKatalog zrodlowy: {prog}\r\nPlik "
+      "wynikowy: p.eez",
       "close"}},
-    {"UnpackingDone", {"/u", "pilot.eez", "out"},
-     "Dekompresja zakonczona powodzeniem!!! \n\nPlik zrodlowy: {prog}/pilot.eez\nKatalog wynikowy: out\n", "", 0,
+    {"UnpackingDone",
+     {"/u", "pilot.eez", "out"},
+     "Dekompresja zakonczona powodzeniem!!! \n\nPlik zrodlowy: {prog}/pilot.eez\nKatalog wynikowy: out\n",
+     "",
+     0,
      {"box information: Dekompresja zakonczona powodzeniem!!! \r\n\r\nPlik zrodlowy: {prog}/pilot.eez\r\n"
       "Katalog wynikowy: out",
       "close"}},
-    {"NothingToPack", {"/z", "{src}"}, "", "W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!\n", 66,
+    {"NothingToPack",
+     {"/z", "{src}"},
+     "",
+     "W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!\n",
+     66,
      {"packer: W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!", "close"}},
-    {"NoPackageGiven", {"/u"}, "", "Rozpakować można tylko pliki z rozszerzeniem *.eez!!!\n", 64,
+    {"NoPackageGiven",
+     {"/u"},
+     "",
+     "Rozpakować można tylko pliki z rozszerzeniem *.eez!!!\n",
+     64,
      {"box error: Rozpakować można tylko pliki z rozszerzeniem *.eez!!!", "close"}},
-    {"PackageMissing", {"/u", "none.eez"}, "", "Plik nie istnieje lub nie został podany!!!\n", 66,
+    {"PackageMissing",
+     {"/u", "none.eez"},
+     "",
+     "Plik nie istnieje lub nie został podany!!!\n",
+     66,
      {"box error: Plik nie istnieje lub nie został podany!!!", "close"}},
-    {"SourceMissing", {"/d", "nowhere"}, "", "Katalog źródłowy nie istnieje: nowhere\n", 66,
+    {"SourceMissing",
+     {"/d", "nowhere"},
+     "",
+     "Katalog źródłowy nie istnieje: nowhere\n",
+     66,
      {"box error: Katalog źródłowy nie istnieje: nowhere", "close"}},
-    {"DamagedPackage", {"/u", "{root}/bad.eez", "out"}, "", "Stream read error\n", 65,
+    {"DamagedPackage",
+     {"/u", "{root}/bad.eez", "out"},
+     "",
+     "Stream read error\n",
+     65,
      {"box error: Stream read error"}},
-    {"CannotCreate", {"/z", ".", ".", "missing"}, "", "Cannot create file \"{work}/missing/a.eez\". No such file or directory\n",
-     73, {"box error: Cannot create file \"{work}/missing/a.eez\". No such file or directory"}},
+    {"CannotCreate",
+     {"/z", ".", ".", "missing"},
+     "",
+     "Cannot create file \"{work}/missing/a.eez\". No such file or directory\n",
+     73,
+     {"box error: Cannot create file \"{work}/missing/a.eez\". No such file or directory"}},
 };
 
 class BatchTerminal : public ::testing::TestWithParam<TerminalCase> {};
@@ -110,13 +141,16 @@ TEST(BatchHeadless, WorkIsDoneWithoutWindow)
     WriteFile(folders.src + "/sub/s.eep", kImage);
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(batch::RunHeadlessBatch({"/D", folders.src, "p.eez", "."}, folders.prog, out, err, folders.work), 0)
+    ASSERT_EQ(
+        batch::RunHeadlessBatch({"/D", folders.src, "p.eez", "."}, folders.prog, out, err, folders.work), 0)
         << err.str();
     std::vector<std::string> names = StoredNames(folders.work + "/p.eez");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.eep", "sub\\s.eep"}));
 
-    ASSERT_EQ(batch::RunHeadlessBatch({"/u", folders.work + "/p.eez", "out"}, folders.prog, out, err, folders.work), 0);
+    ASSERT_EQ(
+        batch::RunHeadlessBatch({"/u", folders.work + "/p.eez", "out"}, folders.prog, out, err, folders.work),
+        0);
     EXPECT_EQ(ReadFile(folders.work + "/out/sub/s.eep"), kImage);
 }
 
@@ -145,8 +179,9 @@ TEST_P(BatchHeadlessInteractive, OnlyHelpWorksWithoutWindow)
         EXPECT_EQ(err.str(), "");
     } else {
         EXPECT_EQ(out.str(), "");
-        EXPECT_EQ(err.str(), "zunprogrammer: without a window only /z, /d and /u can run\n" +
-                                 std::string(batch::kTerminalUsage));
+        EXPECT_EQ(err.str(),
+                  "zunprogrammer: without a window only /z, /d and /u can run\n"
+                      + std::string(batch::kTerminalUsage));
     }
 }
 

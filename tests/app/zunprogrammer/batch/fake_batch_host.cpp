@@ -56,7 +56,8 @@ void FakeBatchHost::ShowProgress(std::int32_t Position, std::int32_t Total)
 
 void FakeBatchHost::ShowMessage(batch::MessageKind kind, const std::string& text)
 {
-    calls.push_back(std::string(kind == batch::MessageKind::Information ? "box information: " : "box error: ") + text);
+    calls.push_back(std::string(kind == batch::MessageKind::Information ? "box information: " : "box error: ")
+                    + text);
 }
 
 void FakeBatchHost::ShowPackerMessage(const std::string& text)
@@ -83,8 +84,8 @@ std::vector<std::string> FakeBatchHost::Shown() const
 {
     std::vector<std::string> shown;
     for (const std::string& call : calls) {
-        if (call.rfind("box ", 0) == 0 || call.rfind("packer: ", 0) == 0 || call == "close" ||
-            call == "compression mode" || call == "help window")
+        if (call.rfind("box ", 0) == 0 || call.rfind("packer: ", 0) == 0 || call == "close"
+            || call == "compression mode" || call == "help window")
             shown.push_back(call);
     }
     return shown;

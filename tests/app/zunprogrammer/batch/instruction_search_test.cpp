@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DocumentCase{"EachImageItsOwn", "/home/u/piloty/A_2.eep", "/home/u/piloty/A_2.pdf"},
                       DocumentCase{"NoExtension", "/home/u/piloty/A_2", "/home/u/piloty/A_2.pdf"},
                       DocumentCase{"DotInFolderOnly", "/home/u/v1.2/pilot", "/home/u/v1.2/pilot.pdf"},
-                      DocumentCase{"DotInFolderAndName", "/home/u/v1.2/pilot.x.eep", "/home/u/v1.2/pilot.x.pdf"},
+                      DocumentCase{"DotInFolderAndName", "/home/u/v1.2/pilot.x.eep",
+                                   "/home/u/v1.2/pilot.x.pdf"},
                       DocumentCase{"CapitalExtension", "/p/A.EEP", "/p/A.pdf"},
                       DocumentCase{"RelativeName", "A.eep", "A.pdf"}),
     LabelOf{});
@@ -47,7 +48,8 @@ TEST(InstructionDocumentMessage, NamesMissingDocument)
     WriteFile(folder / "A_2.eep", "image");
     const std::string document = batch::InstructionDocumentName(folder / "A_2.eep");
     EXPECT_FALSE(Exists(document));
-    EXPECT_EQ(batch::MissingInstructionMessage(document), "Brak pliku instrukcji: " + folder.Path() + "/A_2.pdf");
+    EXPECT_EQ(batch::MissingInstructionMessage(document),
+              "Brak pliku instrukcji: " + folder.Path() + "/A_2.pdf");
 }
 
 const QString kDefault = batch::SearchBaseAddress(QString());
@@ -61,8 +63,10 @@ TEST(SearchAddress, DefaultBaseEndsWithLanguageKey)
 
 TEST(SearchAddress, EndsWithLanguageAbbreviation)
 {
-    EXPECT_TRUE(batch::SearchAddress(kDefault, QStringLiteral("en")).endsWith(QLatin1String("index2.php?jezyk=en")));
-    EXPECT_TRUE(batch::SearchAddress(kDefault, QStringLiteral("de")).endsWith(QLatin1String("index2.php?jezyk=de")));
+    EXPECT_TRUE(
+        batch::SearchAddress(kDefault, QStringLiteral("en")).endsWith(QLatin1String("index2.php?jezyk=en")));
+    EXPECT_TRUE(
+        batch::SearchAddress(kDefault, QStringLiteral("de")).endsWith(QLatin1String("index2.php?jezyk=de")));
 }
 
 class SearchAddressAbbreviation : public ::testing::TestWithParam<const char*> {};

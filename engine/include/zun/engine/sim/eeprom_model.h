@@ -13,14 +13,25 @@ namespace zun::sim {
 
 // One event of the bus traffic as the model saw it.
 struct BusTraceEvent {
-    enum class Kind : std::uint8_t { Start, RepeatedStart, Byte, Stop };
+    enum class Kind : std::uint8_t {
+        Start,
+        RepeatedStart,
+        Byte,
+        Stop
+    };
     // Who pulled the data line low during a byte's acknowledge clock.
-    enum class Ack : std::uint8_t { None, Eeprom, Host, Nobody };
+    enum class Ack : std::uint8_t {
+        None,
+        Eeprom,
+        Host,
+        Nobody
+    };
     Kind kind = Kind::Start;
     std::uint8_t value = 0;  // the byte as it went over the bus (Kind::Byte only)
     Ack ack = Ack::None;
 
-    bool operator==(const BusTraceEvent& other) const {
+    bool operator==(const BusTraceEvent& other) const
+    {
         return kind == other.kind && value == other.value && ack == other.ack;
     }
 };
@@ -38,8 +49,8 @@ public:
 
     enum class Fault : std::uint8_t {
         None,
-        Unpowered,     // both lines held low
-        Absent,        // nothing on the bus acknowledges
+        Unpowered,  // both lines held low
+        Absent,  // nothing on the bus acknowledges
         DataStuckLow,  // the data line reads low whatever drives it
     };
 
@@ -66,10 +77,10 @@ public:
 
     // Counters of the host's activity.
     std::uint64_t HostClockPulses() const { return hostClockPulses_; }  // host SCL 0 -> 1
-    std::uint64_t Starts() const { return starts_; }                    // START and repeated START
+    std::uint64_t Starts() const { return starts_; }  // START and repeated START
     std::uint64_t Stops() const { return stops_; }
-    std::uint64_t PageWrites() const { return pageWrites_; }            // write cycles started
-    std::uint64_t RefusedSelects() const { return refusedSelects_; }    // selects NACKed while busy
+    std::uint64_t PageWrites() const { return pageWrites_; }  // write cycles started
+    std::uint64_t RefusedSelects() const { return refusedSelects_; }  // selects NACKed while busy
 
     void SetTracing(bool on) { tracing_ = on; }
     const std::vector<BusTraceEvent>& Trace() const { return trace_; }
@@ -85,12 +96,12 @@ public:
 private:
     // Where the device is in a transaction.
     enum class Phase : std::uint8_t {
-        Idle,         // waiting for a start condition
-        Select,       // shifting in the device select
+        Idle,  // waiting for a start condition
+        Select,  // shifting in the device select
         WordAddress,  // shifting in the word address of a write
-        WriteData,    // latching data bytes into the page buffer
-        ReadData,     // sending bytes from the address counter
-        Ignore,       // not addressed, refused, or done: only a start or stop brings it back
+        WriteData,  // latching data bytes into the page buffer
+        ReadData,  // sending bytes from the address counter
+        Ignore,  // not addressed, refused, or done: only a start or stop brings it back
     };
 
     BusLevels Levels() const;
@@ -129,13 +140,13 @@ private:
     int deviceSda_ = 1;
     Phase phase_ = Phase::Idle;
     bool transactionOpen_ = false;  // a start seen and no stop since: the next start is a repeat
-    bool readStarts_ = false;       // a read select was acknowledged; sending begins after its ack
+    bool readStarts_ = false;  // a read select was acknowledged; sending begins after its ack
     bool hostAcknowledged_ = false;
     int bitCount_ = 0;  // bits of the current byte clocked so far; 8 = acknowledge slot, 9 = after it
     std::uint8_t shift_ = 0;
     std::uint8_t outgoing_ = 0xFF;
-    std::uint8_t block_ = 0;       // address bits 8-10 from the device select
-    std::uint32_t pointer_ = 0;    // the internal address counter
+    std::uint8_t block_ = 0;  // address bits 8-10 from the device select
+    std::uint32_t pointer_ = 0;  // the internal address counter
     std::uint32_t pageBase_ = 0;
     std::array<std::uint8_t, kPageSize> pageLatch_{};
     std::uint16_t latchMask_ = 0;  // which bytes of the page buffer hold data to commit

@@ -20,8 +20,7 @@ public:
         std::uint64_t Total() const { return rtsChanges + dtrChanges + ctsReadings + dsrReadings; }
     };
 
-    explicit SimSerialLines(BusEndpoint& bus, std::uint64_t callMicros = 20,
-                            Counters* counters = nullptr);
+    explicit SimSerialLines(BusEndpoint& bus, std::uint64_t callMicros = 20, Counters* counters = nullptr);
 
     bool SetRts(bool on) override;
     bool SetDtr(bool on) override;
