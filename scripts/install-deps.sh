@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-serialport-dev libgl-dev fonts-liberation2
-          zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format-14)
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-dev)
 fi
