@@ -1,5 +1,7 @@
 #include "zun/engine/dynamic_library.h"
 
+#include "system_error_text_win.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -12,23 +14,6 @@ namespace {
 HMODULE AsModule(void* handle)
 {
     return static_cast<HMODULE>(handle);
-}
-
-// The system's text for an error code, without the line break Windows puts at its end.
-std::string SystemMessage(DWORD code)
-{
-    char* buffer = nullptr;
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, code, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
-    std::string text =
-        length != 0 && buffer != nullptr ? std::string(buffer, length) : "error " + std::to_string(code);
-    if (buffer != nullptr)
-        LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
-        text.pop_back();
-    }
-    return text;
 }
 
 }  // namespace
@@ -48,7 +33,7 @@ bool DynamicLibrary::Load(const std::string& name, std::string& error)
     const DWORD code = module == nullptr ? GetLastError() : 0;
     SetErrorMode(previousMode);
     if (module == nullptr) {
-        error = name + ": " + SystemMessage(code);
+        error = name + ": " + SystemErrorText(code);
         return false;
     }
     handle_ = module;

@@ -2,6 +2,8 @@
 // one call per change and one per reading.
 #include "zun/engine/serial_lines.h"
 
+#include "system_error_text_win.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -10,33 +12,12 @@
 #endif
 #include <windows.h>
 
+#include <string_view>
 #include <utility>
 
 namespace zun {
 
 namespace {
-
-std::string systemReason(DWORD error)
-{
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-    std::string reason;
-    if (length != 0 && text != nullptr) {
-        reason.assign(text, length);
-        while (!reason.empty()
-               && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '
-                   || reason.back() == '.')) {
-            reason.pop_back();
-        }
-    }
-    if (text != nullptr)
-        LocalFree(text);
-    if (reason.empty())
-        reason = "system error " + std::to_string(error);
-    return reason;
-}
 
 // Closes the port when the object goes.
 class PortHandle {
@@ -122,7 +103,7 @@ std::unique_ptr<SerialLines> OpenSystemSerialPort(const std::string& portName, s
         CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     if (port.get() == INVALID_HANDLE_VALUE) {
         const DWORD reason = GetLastError();
-        error = device + ": " + systemReason(reason);
+        error = device + ": " + SystemErrorText(reason);
         if (reason == ERROR_ACCESS_DENIED)
             error += "; the port may be in use by another program";
         return nullptr;
@@ -133,8 +114,18 @@ std::unique_ptr<SerialLines> OpenSystemSerialPort(const std::string& portName, s
 
 std::string SerialDeviceForPortName(const std::string& portName)
 {
-    // Windows opens "COM1" ... "COM9" and "COM1:" by these names directly.
-    return portName;
+    // "COMn" and "COMn:" (n from 1) open as \\.\COMn: the plain name reaches only COM1 to COM9,
+    // the device namespace every port. Every other name is a device name of its own.
+    std::string_view name(portName);
+    if (!name.empty() && name.back() == ':')
+        name.remove_suffix(1);
+    if (name.size() < 4 || name.size() > 7 || name.substr(0, 3) != "COM" || name[3] == '0')
+        return portName;
+    for (const char c : name.substr(3)) {
+        if (c < '0' || c > '9')
+            return portName;
+    }
+    return "\\\\.\\" + std::string(name);
 }
 
 }  // namespace zun
