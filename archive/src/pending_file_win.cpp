@@ -1,0 +1,161 @@
+// Pending files on Windows: the temporary file is created beside the target through the
+// wide-character call, written in binary through WriteFile, and moved over the target with
+// MoveFileExW and MOVEFILE_REPLACE_EXISTING, which replaces the former file in one step.
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+#include <fcntl.h>
+#include <io.h>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "file_api_win.h"
+#include "zun/archive/archive_error.h"
+#include "zun/archive/file_system.h"
+#include "zun/archive/pending_file.h"
+#include "zun/archive/target_folder.h"
+
+namespace zun {
+
+namespace {
+
+std::string FolderPrefixOf(const std::string& path)
+{
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A short name: the target's own name may already use all the characters a name can have.
+std::string TemporaryName(const std::string& folderPrefix)
+{
+    static std::atomic<unsigned> counter{0};
+    return folderPrefix + ".zun-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++)
+        + ".tmp";
+}
+
+HANDLE HandleOf(int fd)
+{
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
+
+int LastErrorNumber()
+{
+    return fs::ErrorNumberOf(GetLastError());
+}
+
+}  // namespace
+
+// leaf_ holds the target's whole name here, folder_ only keeps the target's folder in place.
+PendingFile::PendingFile(std::string targetPath) : target_(std::move(targetPath)), folder_(-1), leaf_(target_)
+{
+    Create(true);
+}
+
+PendingFile::PendingFile(fs::TargetFolder& target, const std::string& relativePath)
+    : target_(target.Path() + relativePath), folder_(target.OpenFolderOf(relativePath))
+{
+    if (folder_ < 0)
+        Fail(errno);
+    const auto slash = relativePath.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? relativePath : relativePath.substr(slash + 1);
+    const std::wstring folder = fs::FinalPathOf(folder_);
+    try {
+        if (folder.empty())
+            Fail(LastErrorNumber());
+        leaf_ = fs::Utf8Name(folder) + "\\" + name;
+        Create(false);
+    } catch (...) {
+        ::_close(folder_);
+        throw;
+    }
+}
+
+void PendingFile::Create(bool followLink)
+{
+    const std::wstring leaf = fs::WidePath(leaf_);
+    const DWORD former = GetFileAttributesW(leaf.c_str());
+    const bool found = former != INVALID_FILE_ATTRIBUTES;
+    // A link in the file's place is an entry of the folder like any other: the move replaces it.
+    const bool link = found && (former & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (found && (followLink || !link)) {
+        if ((former & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            Fail(EISDIR);
+        // The move would replace a read-only file without asking; writing it in place would be
+        // refused, and so is replacing it.
+        if ((former & FILE_ATTRIBUTE_READONLY) != 0)
+            Fail(EACCES);
+    }
+    const std::string folderPrefix = FolderPrefixOf(leaf_);
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        temporary_ = TemporaryName(folderPrefix);
+        const HANDLE file = CreateFileW(fs::WidePath(temporary_).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS && attempt < 100)
+                continue;
+            temporary_.clear();
+            Fail(fs::ErrorNumberOf(error));
+        }
+        fd_ = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(file), _O_WRONLY | _O_BINARY);
+        if (fd_ < 0) {
+            CloseHandle(file);
+            DeleteFileW(fs::WidePath(temporary_).c_str());
+            temporary_.clear();
+            Fail(EMFILE);
+        }
+    }
+}
+
+PendingFile::~PendingFile()
+{
+    if (fd_ >= 0)
+        ::_close(fd_);
+    if (!temporary_.empty())
+        DeleteFileW(fs::WidePath(temporary_).c_str());
+    if (folder_ >= 0)
+        ::_close(folder_);
+}
+
+void PendingFile::Write(const void* data, std::size_t count)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (count > 0) {
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+        DWORD written = 0;
+        if (WriteFile(HandleOf(fd_), bytes, ask, &written, nullptr) == FALSE)
+            Fail(LastErrorNumber());
+        bytes += written;
+        count -= written;
+    }
+}
+
+void PendingFile::Commit()
+{
+    // No flush to the disk: the move keeps the former file until this one is complete, which is
+    // what a failing pack or unpack needs.
+    const int fd = fd_;
+    fd_ = -1;
+    if (::_close(fd) != 0)
+        Fail(EIO);
+    if (MoveFileExW(fs::WidePath(temporary_).c_str(), fs::WidePath(leaf_).c_str(), MOVEFILE_REPLACE_EXISTING)
+        == FALSE)
+        Fail(LastErrorNumber());
+    temporary_.clear();
+}
+
+void PendingFile::Fail(int error)
+{
+    throw ArchiveError::CannotCreateFile(target_, fs::ErrorText(error));
+}
+
+}  // namespace zun
