@@ -2,10 +2,12 @@
 #include "commands.h"
 #include "exit_codes.h"
 #include "file_bytes.h"
+#include "file_replace.h"
 #include "terminal_progress.h"
 #include "virtual_programmer.h"
 
 #include "zun/engine/memprog.h"
+#include "zun/engine/serial_lines.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -88,11 +90,16 @@ const char* ResultInWords(std::uint8_t result, Job job)
 }
 
 // The port did not open: the port as the user named it, and the system's reason, which names the
-// device when it is the port itself.
+// device. The port is not named again when the device's name holds it (a device path given as the
+// port, Windows' \\.\COM10 for COM10).
 void ReportPortError(const std::string& port, const std::string& reason, CommandIo& io)
 {
     io.err << "zunprog: " << ResultInWords(ResultPortError, Job::Write);
-    if (reason.compare(0, port.size() + 1, port + ":") != 0)
+    const std::string device = SerialDeviceForPortName(port);
+    const bool deviceNamed = reason.compare(0, device.size() + 1, device + ":") == 0;
+    const bool deviceHoldsPort =
+        device.size() >= port.size() && device.compare(device.size() - port.size(), port.size(), port) == 0;
+    if (!deviceNamed || !deviceHoldsPort)
         io.err << ": " << port;
     if (!reason.empty())
         io.err << ": " << reason;
@@ -152,7 +159,7 @@ int SaveBackup(const std::vector<std::uint8_t>& memory, const std::string& file,
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(memory.data()), static_cast<std::streamsize>(memory.size()));
     out.close();
-    if (!out || std::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (!out || !ReplaceFileWith(temporary, file)) {
         io.err << "zunprog read: cannot write \"" << file << "\": " << std::strerror(errno) << '\n';
         std::remove(temporary.c_str());
         return kExitCannotCreate;

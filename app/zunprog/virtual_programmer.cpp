@@ -1,6 +1,7 @@
 #include "virtual_programmer.h"
 
 #include "file_bytes.h"
+#include "file_replace.h"
 
 #include "zun/engine/sim/sim_serial_lines.h"
 
@@ -122,7 +123,7 @@ void VirtualProgrammer::Save() const
             throw FileError("Cannot write the virtual memory file", temporary);
         }
     }
-    if (std::rename(temporary.c_str(), port_.memoryFile.c_str()) != 0) {
+    if (!ReplaceFileWith(temporary, port_.memoryFile)) {
         const auto error = FileError("Cannot replace the virtual memory file", port_.memoryFile);
         std::remove(temporary.c_str());
         throw error;

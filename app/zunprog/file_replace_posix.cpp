@@ -1,0 +1,12 @@
+#include "file_replace.h"
+
+#include <cstdio>
+
+namespace zun::cli {
+
+bool ReplaceFileWith(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace zun::cli
