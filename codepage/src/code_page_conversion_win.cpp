@@ -30,13 +30,18 @@ struct CodePages {
     UINT from;
 };
 
-// "UTF-8", "CP1250", "WINDOWS-1250" (in any case); nothing for a name or number Windows lacks.
+// "UTF-8", "CP1250", "WINDOWS-1250", and iconv's names of the two code pages that have no "CPn" name
+// there (in any case); nothing for a name or number Windows lacks.
 std::optional<UINT> CodePageNamed(std::string name)
 {
     for (char& c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (name == "UTF-8" || name == "UTF8")
         return CP_UTF8;
+    if (name == "MACINTOSH")
+        name = "CP10000";
+    else if (name == "JOHAB")
+        name = "CP1361";
     std::string digits;
     if (name.rfind("CP", 0) == 0)
         digits = name.substr(2);

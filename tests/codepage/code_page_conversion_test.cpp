@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"VietnameseToCp1258", "CP1258", "UTF-8", "Tiếng Việt",
                        std::string("Ti\xEA\xECng Vi\xEA\xF2t")},
         ConversionCase{"Empty", "UTF-8", "CP1255", "", std::string()},
+        // the language files name Mac Roman by iconv's name
+        ConversionCase{"MacRomanByName", "UTF-8", "MACINTOSH", "caf\x8E", std::string("café")},
         // longer than one round of the converter's output
         ConversionCase{"Long", "UTF-8", "CP1250", std::string(5000, '\xB3'),
                        [] {
@@ -57,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                            return std::optional<std::string>(text);
                        }()},
         ConversionCase{"UndefinedByte", "UTF-8", "CP1252", "a\x81z", std::nullopt},
+        // and the characters Windows' tables give undefined bytes are no text of the code page
+        ConversionCase{"UndefinedCharacter", "CP1252", "UTF-8", "a\u0081z", std::nullopt},
         ConversionCase{"LetterTheCodePageLacks", "CP1250", "UTF-8", "日本", std::nullopt},
         ConversionCase{"CutOffLeadByte", "UTF-8", "CP932", "\x82\xA0\x82", std::nullopt}),
     [](const ::testing::TestParamInfo<ConversionCase>& row) { return std::string(row.param.label); });
