@@ -1,5 +1,7 @@
 #include "commands.h"
 #include "exit_codes.h"
+#include "system_texts.h"
+#include "zun/engine/serial_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -125,13 +127,16 @@ TEST_F(ZunprogProgrammerTest, APortThatDoesNotOpenIsNamedOnceWithTheSystemsReaso
         const char* port;
         const char* device;  // the device the port name opens
     };
+    // COM99 is a device of its own on POSIX (/dev/ttyS98), on Windows \\.\COM99, which names the
+    // port itself.
+    const std::string com99 = zun::SerialDeviceForPortName("COM99");
     const Case cases[] = {{"/dev/zunprog-no-such-port", "/dev/zunprog-no-such-port"},
-                          {"COM99", "/dev/ttyS98"}};
+                          {"COM99", com99.c_str()}};
     for (const Case& c : cases) {
         EXPECT_EQ(Run(zun::cli::RunWriteCommand, {"--port", c.port, Path("remote.eep")}), 1) << c.port;
         EXPECT_EQ(Occurrences(err_.str(), c.port), 1u) << err_.str();
         EXPECT_EQ(Occurrences(err_.str(), c.device), 1u) << err_.str();
-        EXPECT_NE(err_.str().find("No such file or directory"), std::string::npos) << err_.str();
+        EXPECT_NE(err_.str().find(zun::test::MissingFileReason()), std::string::npos) << err_.str();
     }
 }
 

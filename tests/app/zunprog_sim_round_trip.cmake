@@ -1,15 +1,16 @@
 # Runs zunprog twice against one virtual memory file: write, then read, then compare.
+# ZUNPROG_RUNNER: what runs the program (Wine for a Windows build), empty for a native one.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 string(REPEAT "QXAT1 remote image bytes " 40 image_text)
 file(WRITE ${WORK_DIR}/image.eep "${image_text}")
 
-execute_process(COMMAND ${ZUNPROG} write --port SIM:${WORK_DIR}/memory.bin ${WORK_DIR}/image.eep
+execute_process(COMMAND ${ZUNPROG_RUNNER} ${ZUNPROG} write --port SIM:${WORK_DIR}/memory.bin ${WORK_DIR}/image.eep
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "zunprog write ended with ${status}")
 endif()
-execute_process(COMMAND ${ZUNPROG} read --port SIM:${WORK_DIR}/memory.bin ${WORK_DIR}/backup.bin
+execute_process(COMMAND ${ZUNPROG_RUNNER} ${ZUNPROG} read --port SIM:${WORK_DIR}/memory.bin ${WORK_DIR}/backup.bin
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "zunprog read ended with ${status}")

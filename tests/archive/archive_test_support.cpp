@@ -1,31 +1,48 @@
 #include "archive_test_support.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
 
-#include <unistd.h>
 #include <zlib.h>
 
 namespace zun::test {
 
 namespace stdfs = std::filesystem;
 
+namespace {
+
+// Paths are UTF-8 text in the tests as in the program, on every platform; the folder delimiter
+// in the paths handed out is "/" (which Windows takes too).
+stdfs::path PathOf(const std::string& text)
+{
+    return stdfs::u8path(text);
+}
+
+}  // namespace
+
 TempFolder::TempFolder()
 {
-    std::string pattern = (stdfs::temp_directory_path() / "zun-archive-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    static std::mt19937 random(static_cast<unsigned>(std::time(nullptr)) ^ std::random_device{}());
+    const stdfs::path base = stdfs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const stdfs::path candidate = base / ("zun-archive-test-" + std::to_string(random()));
+        if (stdfs::create_directory(candidate)) {
+            path_ = candidate.generic_u8string();
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempFolder::~TempFolder()
 {
     std::error_code ignored;
-    stdfs::remove_all(path_, ignored);
+    stdfs::remove_all(PathOf(path_), ignored);
 }
 
 std::string TempFolder::operator/(const std::string& relative) const
@@ -33,23 +50,23 @@ std::string TempFolder::operator/(const std::string& relative) const
     return path_ + "/" + relative;
 }
 
-WorkingFolder::WorkingFolder(const std::string& folder) : former_(stdfs::current_path().string())
+WorkingFolder::WorkingFolder(const std::string& folder) : former_(stdfs::current_path().u8string())
 {
-    stdfs::current_path(folder);
+    stdfs::current_path(PathOf(folder));
 }
 
 WorkingFolder::~WorkingFolder()
 {
     std::error_code ignored;
-    stdfs::current_path(former_, ignored);
+    stdfs::current_path(PathOf(former_), ignored);
 }
 
 void WriteFile(const std::string& path, const std::string& content)
 {
-    const stdfs::path parent = stdfs::path(path).parent_path();
+    const stdfs::path parent = PathOf(path).parent_path();
     if (!parent.empty())
         stdfs::create_directories(parent);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::ofstream file(PathOf(path), std::ios::binary | std::ios::trunc);
     file.write(content.data(), static_cast<std::streamsize>(content.size()));
     if (!file)
         throw std::runtime_error("cannot write " + path);
@@ -57,7 +74,7 @@ void WriteFile(const std::string& path, const std::string& content)
 
 std::string ReadFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::ifstream file(PathOf(path), std::ios::binary | std::ios::ate);
     if (!file)
         throw std::runtime_error("cannot read " + path);
     std::string content(static_cast<std::size_t>(file.tellg()), '\0');
@@ -69,14 +86,14 @@ std::string ReadFile(const std::string& path)
 bool Exists(const std::string& path)
 {
     std::error_code ignored;
-    return stdfs::exists(stdfs::symlink_status(path, ignored));
+    return stdfs::exists(stdfs::symlink_status(PathOf(path), ignored));
 }
 
 std::set<std::string> TreeOf(const std::string& root)
 {
     std::set<std::string> tree;
-    for (const auto& entry : stdfs::recursive_directory_iterator(root)) {
-        std::string relative = stdfs::relative(entry.path(), root).string();
+    for (const auto& entry : stdfs::recursive_directory_iterator(PathOf(root))) {
+        std::string relative = stdfs::relative(entry.path(), PathOf(root)).generic_u8string();
         if (entry.is_directory() && !entry.is_symlink())
             relative += "/";
         tree.insert(relative);
@@ -88,8 +105,8 @@ std::vector<std::string> EnumerationOrder(const std::string& folder)
 {
     // directory_iterator hands on readdir's order unchanged.
     std::vector<std::string> names;
-    for (const auto& entry : stdfs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : stdfs::directory_iterator(PathOf(folder)))
+        names.push_back(entry.path().filename().u8string());
     return names;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "archive_test_support.h"
+#include "host_rules.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/jv_zlib_multiple.h"
 
@@ -17,6 +18,7 @@ struct PackingFailureCase {
     std::function<void(const TempFolder&)> addStopper;  // puts the stopping file into src
     std::string expectedText;  // "%F" stands for the test folder
     std::string stopperName;  // must not appear in any event
+    bool posixOnly = false;  // the stopper is a link only a POSIX host lets every user make
 };
 void PrintTo(const PackingFailureCase& value, std::ostream* out)
 {
@@ -27,6 +29,8 @@ class FailedPacking : public ::testing::TestWithParam<PackingFailureCase> {};
 
 TEST_P(FailedPacking, LeavesTheFormerPackageByteIdenticalAndNoTemporaryFile)
 {
+    if (GetParam().posixOnly && !kPosixHost)
+        GTEST_SKIP() << "no such stopper on this host";
     TempFolder folder;
     WriteFile(folder / "src/a.eep", "a");
     GetParam().addStopper(folder);
@@ -58,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         PackingFailureCase{
             "SourceCannotBeOpened",
             [](const TempFolder& f) { std::filesystem::create_symlink(f / "gone", f / "src/bad.eep"); },
-            "Cannot open file \"%F/src/bad.eep\". No such file or directory", "bad.eep"},
+            "Cannot open file \"%F/src/bad.eep\". No such file or directory", "bad.eep", true},
         PackingFailureCase{"NameOutsideTheCodePage",
                            [](const TempFolder& f) { WriteFile(f / "src/日本.pdf", "x"); },
                            "Cannot store the name of file \"%F/src/日本.pdf\" in a package: code page CP1250 "

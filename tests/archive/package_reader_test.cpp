@@ -6,9 +6,8 @@
 #include <functional>
 #include <map>
 
-#include <unistd.h>
-
 #include "archive_test_support.h"
+#include "host_rules.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/jv_zlib_multiple.h"
 
@@ -299,6 +298,7 @@ struct CannotCreateCase {
     std::string reason;  // the system's text
     std::set<std::string> added;  // what the unpacking adds to the test folder, nothing else
     bool needsPermissions = false;
+    bool posixOnly = false;
 };
 void PrintTo(const CannotCreateCase& value, std::ostream* out)
 {
@@ -318,8 +318,10 @@ class CannotCreate : public ::testing::TestWithParam<CannotCreateCase> {};
 
 TEST_P(CannotCreate, StopsWithTheTextAndLeavesWhatWasThere)
 {
-    if (GetParam().needsPermissions && ::geteuid() == 0)
+    if (GetParam().needsPermissions && !ReadOnlyFilesStopThisProcess())
         GTEST_SKIP() << "the superuser may write read-only files";
+    if (GetParam().posixOnly && !kPosixHost)
+        GTEST_SKIP() << "the name fits on this host";
     TempFolder folder;
     GetParam().prepare(folder);
     WritePackage(folder / "p.eez", {GoodRecord("", "first.eep", "1"), GetParam().failing});
@@ -395,7 +397,9 @@ INSTANTIATE_TEST_SUITE_P(
                                        GoodRecord("", std::string(200, '\xB3') + ".eep", "new"),
                                        "out/" + Repeated("ł", 200) + ".eep",
                                        "File name too long",
-                                       {"out/", "out/first.eep"}}),
+                                       {"out/", "out/first.eep"},
+                                       false,
+                                       true}),
     LabelOf());
 
 TEST(PackageReader, NoTargetFolderAndNoStoredFolderCannotCreateADirectory)

@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <set>
 
-#include <sys/stat.h>
-
 #include "archive_test_support.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/jv_zlib_multiple.h"
@@ -188,14 +186,15 @@ TEST(RecordWriter, RecursivePackingEntersEachSubfolderWhereItIsListed)
     WriteFile(folder / "sub/inner1.eep", "i");
     WriteFile(folder / "sub/deeper/inner2.pdf", "d");
     WriteFile(folder / "sub/inner3.eep", "j");
-    // Files are added until the enumeration lists the sub-folder between two of them.
+    // Files are added until the enumeration lists the sub-folder between two of them (names on both
+    // sides of it, for systems that list in name order).
     auto listedBetweenFiles = [&] {
         const auto names = EnumerationOrder(folder.Path());
         const auto sub = std::find(names.begin(), names.end(), "sub");
         return sub != names.begin() && sub + 1 != names.end();
     };
     for (int i = 0; i < 2 || (i < 64 && !listedBetweenFiles()); ++i)
-        WriteFile(folder / ("top" + std::to_string(i) + ".eep"), "t");
+        WriteFile(folder / ((i % 2 == 0 ? "a" : "top") + std::to_string(i) + ".eep"), "t");
     ASSERT_TRUE(listedBetweenFiles());
     TJvZlibMultiple archiver;
 
@@ -208,27 +207,6 @@ TEST(RecordWriter, RecursivePackingEntersEachSubfolderWhereItIsListed)
         packed.push_back(path);
     }
     EXPECT_EQ(packed, DepthFirstOrder(folder.Path(), ""));
-}
-
-// A link to a folder can form a loop, and a pipe or device may never end; none of them is packed,
-// while a link to a file is packed like the file.
-TEST(RecordWriter, FolderLinksPipesAndDevicesAreNotPacked)
-{
-    TempFolder folder;
-    WriteFile(folder / "sub/s.eep", "s");
-    std::filesystem::create_directory_symlink(folder.Path(), folder / "sub/loop.eep");
-    std::filesystem::create_symlink(folder / "sub/s.eep", folder / "sub/alias.eep");
-    ASSERT_EQ(::mkfifo((folder / "sub/pipe.eep").c_str(), 0600), 0);
-    std::filesystem::create_symlink(folder / "sub/pipe.eep", folder / "sub/pipelink.pdf");
-    std::filesystem::create_symlink("/dev/zero", folder / "sub/zero.pdf");
-    TJvZlibMultiple archiver;
-
-    const auto records = ParsePackage(PackToString(archiver, folder.Path(), true));
-
-    std::set<std::string> stored;
-    for (const auto& record : records)
-        stored.insert(record.storedFolder + record.storedName);
-    EXPECT_EQ(stored, (std::set<std::string>{"sub\\s.eep", "sub\\alias.eep"}));
 }
 
 struct StoredCase {
@@ -304,8 +282,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnstorableCase{"NotInCodePage", "日本.eep", "code page CP1250 cannot hold the name"},
                       UnstorableCase{"FolderNotInCodePage", "日本/a.eep",
                                      "code page CP1250 cannot hold the name of its folder"},
-                      UnstorableCase{"NotUtf8", "\xFF\xFE.eep", "code page CP1250 cannot hold the name"},
-                      UnstorableCase{"Backslash", "a\\b.eep", "the name contains \"\\\""},
                       UnstorableCase{"FolderTooLong",
                                      std::string(200, 'f') + "/" + std::string(60, 'g') + "/a.eep",
                                      "its folder is longer than 255 bytes"}),

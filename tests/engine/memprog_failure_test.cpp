@@ -1,6 +1,7 @@
 #include "bus_tables.h"
 #include "open_descriptors.h"
 #include "sim_programmer.h"
+#include "system_texts.h"
 #include "zun/engine/memprog.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST_P(MissingPorts, GiveAPortErrorWithTheReasonAndLeaveNothingOpen)
     prog.SetPortName(GetParam());
     const int before = OpenDescriptorCount();
     EXPECT_EQ(prog.ProgramMemory(), ResultPortError);
-    EXPECT_NE(prog.LinkError().find("No such file or directory"), std::string::npos) << prog.LinkError();
+    EXPECT_NE(prog.LinkError().find(test::MissingFileReason()), std::string::npos) << prog.LinkError();
     EXPECT_FALSE(prog.LinkOpen());
     EXPECT_EQ(OpenDescriptorCount(), before);
 }

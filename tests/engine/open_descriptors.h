@@ -1,19 +1,9 @@
 #pragma once
 
-#include <dirent.h>
-
 namespace zun::test {
 
-// How many file descriptors the process holds now (Linux): a failed open must leave none behind.
-inline int OpenDescriptorCount()
-{
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir) != nullptr)
-            ++count;
-        closedir(dir);
-    }
-    return count;
-}
+// How many files and handles the process holds now (one file per system): a failed open must
+// leave none behind.
+int OpenDescriptorCount();
 
 }  // namespace zun::test

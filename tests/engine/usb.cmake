@@ -1,17 +1,19 @@
 # The USB link's tests and the fake vendor driver they load. Included by this folder's CMakeLists.
 
-if(WIN32)
-  # The fake finds the test program's environment through the POSIX loader.
-  return()
-endif()
-
 # The fake driver: a real shared library exporting the vendor's entry points by name, so that the
 # engine loads it exactly as it loads the real one. It reaches the bus model through the header-only
 # sim/bus_endpoint.h and links nothing of the engine.
+# On Windows it is a DLL beside the test program, exporting undecorated names.
 function(zun_add_fake_ftd2xx target)
   add_library(${target} MODULE
       ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftd2xx.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftdi_environment.h)
+  if(WIN32)
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_win.cpp)
+    target_link_options(${target} PRIVATE -Wl,--kill-at)
+  else()
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_posix.cpp)
+  endif()
   target_include_directories(${target} PRIVATE
       ${PROJECT_SOURCE_DIR}/engine/include ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE ${ARGN})
@@ -35,8 +37,17 @@ target_link_libraries(usb_link_tests PRIVATE
     engine_test_support GTest::gtest_main ${CMAKE_DL_LIBS} zun_warnings)
 # The fake looks the test environment up in the running program by name.
 set_target_properties(usb_link_tests PROPERTIES ENABLE_EXPORTS ON)
-target_compile_definitions(usb_link_tests PRIVATE
-    ZUN_FAKE_FTD2XX_PATH="$<TARGET_FILE:fake_ftd2xx>"
-    ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<TARGET_FILE:fake_ftd2xx_incomplete>")
+if(WIN32)
+  # Found by its name alone, in the program's folder, as Windows finds the vendor's DLL.
+  target_sources(usb_link_tests PRIVATE usb_test_support_win.cpp)
+  target_compile_definitions(usb_link_tests PRIVATE
+      ZUN_FAKE_FTD2XX_PATH="$<TARGET_FILE_NAME:fake_ftd2xx>"
+      ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<TARGET_FILE_NAME:fake_ftd2xx_incomplete>")
+else()
+  target_sources(usb_link_tests PRIVATE usb_test_support_posix.cpp)
+  target_compile_definitions(usb_link_tests PRIVATE
+      ZUN_FAKE_FTD2XX_PATH="$<TARGET_FILE:fake_ftd2xx>"
+      ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<TARGET_FILE:fake_ftd2xx_incomplete>")
+endif()
 add_dependencies(usb_link_tests fake_ftd2xx fake_ftd2xx_incomplete)
-gtest_discover_tests(usb_link_tests)
+gtest_discover_tests(usb_link_tests DISCOVERY_TIMEOUT 60)

@@ -3,6 +3,7 @@
 
 #include "disconnect_sweep.h"
 #include "sim_programmer.h"
+#include "system_texts.h"
 #include "usb_link_fixture.h"
 #include "usb_test_support.h"
 #include "zun/engine/memprog.h"
@@ -97,7 +98,7 @@ struct OpenFailureCase {
     const char* name;
     const char* library;
     bool deviceAttached;
-    const char* reasonMentions;
+    std::string reasonMentions;
 };
 void PrintTo(const OpenFailureCase& row, std::ostream* os)
 {
@@ -105,7 +106,7 @@ void PrintTo(const OpenFailureCase& row, std::ostream* os)
 }
 
 const OpenFailureCase kOpenFailures[] = {
-    {"LibraryMissing", "/nonexistent/libftd2xx.so", true, "cannot open shared object file"},
+    {"LibraryMissing", "/nonexistent/libftd2xx.so", true, test::MissingLibraryReason()},
     {"LibraryLacksOneFunction", kIncompleteFakeDriverPath, true, "FT_SetUSBParameters"},
     {"NoDeviceOfTheDescription", kFakeDriverPath, false, "USB ZUN-Programmer [v.1.0]"},
 };

@@ -1,6 +1,7 @@
 // Opening and closing the USB link: the driver settings in order, the idle levels latched before
 // the pins become outputs, and every way the open can fail, each leaving nothing open or loaded.
 
+#include "system_texts.h"
 #include "usb_link_fixture.h"
 
 #include <functional>
@@ -74,7 +75,7 @@ const OpenFailure kOpenFailures[] = {
     {"LibraryMissing",
      "/nonexistent/libftd2xx.so",
      [](fake_ftdi::Environment&) {},
-     {"/nonexistent/libftd2xx.so", "cannot open shared object file"},
+     {"/nonexistent/libftd2xx.so", test::MissingLibraryReason()},
      {}},
     {"LibraryLacksOneFunction",
      kIncompleteFakeDriverPath,

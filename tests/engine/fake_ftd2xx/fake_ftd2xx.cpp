@@ -12,8 +12,7 @@
 // non-zero status and leave the bus alone.
 
 #include "fake_ftd2xx/fake_ftdi_environment.h"
-
-#include <dlfcn.h>
+#include "zun/engine/ftdi_driver.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -23,7 +22,12 @@
 #include <string>
 #include <vector>
 
+// Exported by name with C linkage, in the calling convention the engine calls the vendor's with.
+#if defined(_WIN32)
+#define FAKE_FTD2XX_EXPORT extern "C" __declspec(dllexport)
+#else
 #define FAKE_FTD2XX_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 
@@ -51,9 +55,7 @@ Device device;
 
 Environment* Env()
 {
-    using Lookup = Environment* (*)();
-    static const Lookup lookup =
-        reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, zun::fake_ftdi::kEnvironmentSymbol));
+    static const zun::fake_ftdi::EnvironmentLookup lookup = zun::fake_ftdi::FindEnvironmentLookup();
     return lookup != nullptr ? lookup() : nullptr;
 }
 
@@ -141,7 +143,7 @@ void RunBitBang(Environment& env, const std::uint8_t* states, std::uint32_t coun
 
 }  // namespace
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_OpenEx(void* arg, std::uint32_t flags, void** handle)
+FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_OpenEx(void* arg, std::uint32_t flags, void** handle)
 {
     Environment* env = Env();
     if (env == nullptr || handle == nullptr)
@@ -165,7 +167,7 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_OpenEx(void* arg, std::uint32_t flags, void*
     return status::kOk;
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_Close(void* handle)
+FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_Close(void* handle)
 {
     Environment* env = Env();
     if (env == nullptr || handle != &device || !device.open)
@@ -182,8 +184,8 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_Close(void* handle)
     return status::kOk;
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_Write(void* handle, void* buffer, std::uint32_t count,
-                                          std::uint32_t* written)
+FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_Write(void* handle, void* buffer, std::uint32_t count,
+                                                    std::uint32_t* written)
 {
     Environment* env = Env();
     if (written != nullptr)
@@ -212,7 +214,7 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_Write(void* handle, void* buffer, std::uint3
     return status::kOk;
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_GetQueueStatus(void* handle, std::uint32_t* received)
+FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_GetQueueStatus(void* handle, std::uint32_t* received)
 {
     Environment* env = Env();
     if (env != nullptr) {
@@ -233,7 +235,8 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_GetQueueStatus(void* handle, std::uint32_t* 
     return status::kOk;
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_Read(void* handle, void* buffer, std::uint32_t count, std::uint32_t* read)
+FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_Read(void* handle, void* buffer, std::uint32_t count,
+                                                   std::uint32_t* read)
 {
     Environment* env = Env();
     if (read != nullptr)
@@ -255,7 +258,7 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_Read(void* handle, void* buffer, std::uint32
     return status::kOk;
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_SetBitMode(void* handle, std::uint8_t mask, std::uint8_t mode)
+FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_SetBitMode(void* handle, std::uint8_t mask, std::uint8_t mode)
 {
     Environment* env = Env();
     if (env != nullptr)
@@ -271,14 +274,14 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_SetBitMode(void* handle, std::uint8_t mask, 
     return status::kOk;
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_SetDivisor(void* handle, std::uint16_t divisor)
+FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_SetDivisor(void* handle, std::uint16_t divisor)
 {
     if (Environment* env = Env())
         Log(*env, "FT_SetDivisor(%u)", divisor);
     return TakeSetting(handle);
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_Purge(void* handle, std::uint32_t mask)
+FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_Purge(void* handle, std::uint32_t mask)
 {
     Environment* env = Env();
     if (env != nullptr)
@@ -292,14 +295,15 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_Purge(void* handle, std::uint32_t mask)
     return status::kOk;
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_SetTimeouts(void* handle, std::uint32_t readMs, std::uint32_t writeMs)
+FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_SetTimeouts(void* handle, std::uint32_t readMs,
+                                                          std::uint32_t writeMs)
 {
     if (Environment* env = Env())
         Log(*env, "FT_SetTimeouts(%u,%u)", readMs, writeMs);
     return TakeSetting(handle);
 }
 
-FAKE_FTD2XX_EXPORT std::uint32_t FT_SetLatencyTimer(void* handle, std::uint8_t milliseconds)
+FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_SetLatencyTimer(void* handle, std::uint8_t milliseconds)
 {
     if (Environment* env = Env())
         Log(*env, "FT_SetLatencyTimer(%u)", milliseconds);
@@ -308,8 +312,8 @@ FAKE_FTD2XX_EXPORT std::uint32_t FT_SetLatencyTimer(void* handle, std::uint8_t m
 
 // The second build of the fake leaves this one out: a library that lacks one entry point.
 #ifndef ZUN_FAKE_FTD2XX_WITHOUT_SET_USB_PARAMETERS
-FAKE_FTD2XX_EXPORT std::uint32_t FT_SetUSBParameters(void* handle, std::uint32_t inSize,
-                                                     std::uint32_t outSize)
+FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_SetUSBParameters(void* handle, std::uint32_t inSize,
+                                                               std::uint32_t outSize)
 {
     if (Environment* env = Env())
         Log(*env, "FT_SetUSBParameters(%u,%u)", inSize, outSize);

@@ -80,7 +80,16 @@ struct Environment {
 
 constexpr const char* kEnvironmentSymbol = "zun_fake_ftdi_environment";
 
+using EnvironmentLookup = Environment* (*)();
+// The running program's zun_fake_ftdi_environment, or null (one file per system).
+EnvironmentLookup FindEnvironmentLookup();
+
 }  // namespace zun::fake_ftdi
 
-// Defined by the test program; the fake finds it by name.
-extern "C" zun::fake_ftdi::Environment* zun_fake_ftdi_environment();
+// Defined by the test program, exported from it; the fake finds it by name.
+#if defined(_WIN32)
+#define ZUN_FAKE_FTDI_PROGRAM_EXPORT __declspec(dllexport)
+#else
+#define ZUN_FAKE_FTDI_PROGRAM_EXPORT
+#endif
+extern "C" ZUN_FAKE_FTDI_PROGRAM_EXPORT zun::fake_ftdi::Environment* zun_fake_ftdi_environment();

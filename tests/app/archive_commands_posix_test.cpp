@@ -1,0 +1,57 @@
+// zunprog unpack on a POSIX host, where names may hold control characters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "archive_test_support.h"
+#include "commands.h"
+#include "exit_codes.h"
+
+namespace zun::test {
+namespace {
+
+struct CommandRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+using Command = int (*)(const std::vector<std::string>&, cli::CommandIo&);
+
+CommandRun Call(Command command, const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    cli::CommandIo io{out, err, false};
+    CommandRun run;
+    run.status = command(args, io);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+// Unpacked names are shown with their control characters escaped, the files keep their names.
+TEST(ArchiveCommands, UnpackedNamesAreShownWithTheirControlCharactersEscaped)
+{
+    TempFolder folder;
+    // A name that would clear the screen and one that would fake a line of output of its own.
+    WriteFile(
+        folder / "p.eez",
+        PackageBytes({GoodRecord("", "a\x1b[2Jb.eep", "a"), GoodRecord("d\r\\", "x\nzunprog: y.eep", "b")}));
+
+    const CommandRun unpack = Call(cli::RunUnpackCommand, {folder / "p.eez", folder / "out"});
+    ASSERT_EQ(unpack.status, 0) << unpack.err;
+    EXPECT_EQ(ReadFile(folder / "out/a\x1b[2Jb.eep"), "a");
+    EXPECT_EQ(unpack.out.find('\x1b'), std::string::npos) << unpack.out;
+    EXPECT_EQ(unpack.out.find('\r'), std::string::npos) << unpack.out;
+    EXPECT_NE(unpack.out.find("a\\x1B[2Jb.eep\n"), std::string::npos) << unpack.out;
+    EXPECT_NE(unpack.out.find("d\\x0D/x\\x0Azunprog: y.eep\n"), std::string::npos) << unpack.out;
+    // Three lines: the two files and the summary.
+    EXPECT_EQ(std::count(unpack.out.begin(), unpack.out.end(), '\n'), 3) << unpack.out;
+}
+
+}  // namespace
+}  // namespace zun::test

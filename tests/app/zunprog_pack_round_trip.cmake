@@ -1,0 +1,38 @@
+# Packs a folder with zunprog, unpacks the package into another folder, compares every file; then
+# packs again over the former package, which must be replaced whole.
+# ZUNPROG_RUNNER: what runs the program (Wine for a Windows build), empty for a native one.
+file(REMOVE_RECURSE ${WORK_DIR})
+set(files "pilot.eep" "łódź/żółć.eep" "łódź/instrukcja ąę.pdf")
+foreach(name IN LISTS files)
+  file(WRITE "${WORK_DIR}/source/${name}" "${name} QXAT1 remote image bytes")
+endforeach()
+
+function(run)
+  execute_process(COMMAND ${ZUNPROG_RUNNER} ${ZUNPROG} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "zunprog ${ARGN} ended with ${status}: ${out}${err}")
+  endif()
+endfunction()
+
+file(WRITE ${WORK_DIR}/package.eez "a former package")
+run(pack ${WORK_DIR}/source ${WORK_DIR}/package.eez --recursive)
+run(unpack ${WORK_DIR}/package.eez ${WORK_DIR}/unpacked)
+foreach(name IN LISTS files)
+  if(NOT EXISTS "${WORK_DIR}/unpacked/${name}")
+    message(FATAL_ERROR "\"${name}\" was not unpacked")
+  endif()
+  file(READ "${WORK_DIR}/unpacked/${name}" content)
+  if(NOT content STREQUAL "${name} QXAT1 remote image bytes")
+    message(FATAL_ERROR "\"${name}\" came back as \"${content}\"")
+  endif()
+endforeach()
+file(GLOB_RECURSE unpacked RELATIVE ${WORK_DIR}/unpacked ${WORK_DIR}/unpacked/*)
+list(LENGTH unpacked count)
+if(NOT count EQUAL 3)
+  message(FATAL_ERROR "the unpacking made ${unpacked}")
+endif()
+file(GLOB left ${WORK_DIR}/*.tmp ${WORK_DIR}/.zun-*)
+if(left)
+  message(FATAL_ERROR "temporary files left: ${left}")
+endif()

@@ -1,0 +1,12 @@
+#include "host_rules.h"
+
+namespace zun::test {
+
+const bool kPosixHost = false;
+
+bool ReadOnlyFilesStopThisProcess()
+{
+    return true;
+}
+
+}  // namespace zun::test
