@@ -1,4 +1,5 @@
 #include "file_bytes.h"
+#include "native_path.h"
 
 #include <cerrno>
 #include <exception>
@@ -11,10 +12,10 @@ int ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
     bytes.clear();
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored))
+    if (std::filesystem::is_directory(NativePath(path), ignored))
         return EISDIR;
     errno = 0;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     if (!in)
         return errno != 0 ? errno : ENOENT;
     try {

@@ -1,5 +1,6 @@
 // zunprog: the headless companion of ZUN Programmer, for scripts and for trying the tool without
 // hardware (the port SIM is a virtual programmer with a 24C16 behind it).
+#include "command_line.h"
 #include "commands.h"
 #include "exit_codes.h"
 
@@ -7,7 +8,6 @@
 #include <exception>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,8 +33,8 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    zun::cli::CommandIo io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
+    const std::vector<std::string> args = zun::cli::CommandArguments(argc, argv);
+    zun::cli::CommandIo io{std::cout, std::cerr, zun::cli::ErrorIsTerminal()};
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         (args.empty() ? std::cerr : std::cout) << kUsage;
         return args.empty() ? zun::cli::kExitUsage : 0;

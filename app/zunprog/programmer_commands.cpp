@@ -3,6 +3,7 @@
 #include "exit_codes.h"
 #include "file_bytes.h"
 #include "file_replace.h"
+#include "native_path.h"
 #include "terminal_progress.h"
 #include "virtual_programmer.h"
 
@@ -156,12 +157,12 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
 int SaveBackup(const std::vector<std::uint8_t>& memory, const std::string& file, CommandIo& io)
 {
     const std::string temporary = file + ".part";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    std::ofstream out(NativePath(temporary), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(memory.data()), static_cast<std::streamsize>(memory.size()));
     out.close();
     if (!out || !ReplaceFileWith(temporary, file)) {
         io.err << "zunprog read: cannot write \"" << file << "\": " << std::strerror(errno) << '\n';
-        std::remove(temporary.c_str());
+        RemoveFile(temporary);
         return kExitCannotCreate;
     }
     return 0;

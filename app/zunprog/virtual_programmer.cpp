@@ -2,6 +2,7 @@
 
 #include "file_bytes.h"
 #include "file_replace.h"
+#include "native_path.h"
 
 #include "zun/engine/sim/sim_serial_lines.h"
 
@@ -112,20 +113,20 @@ void VirtualProgrammer::Save() const
         return;
     const std::string temporary = port_.memoryFile + ".tmp";
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        std::ofstream out(NativePath(temporary), std::ios::binary | std::ios::trunc);
         if (!out)
             throw FileError("Cannot write the virtual memory file", temporary);
         out.write(reinterpret_cast<const char*>(model_.Memory().data()),
                   static_cast<std::streamsize>(model_.Memory().size()));
         out.flush();
         if (!out) {
-            std::remove(temporary.c_str());
+            RemoveFile(temporary);
             throw FileError("Cannot write the virtual memory file", temporary);
         }
     }
     if (!ReplaceFileWith(temporary, port_.memoryFile)) {
         const auto error = FileError("Cannot replace the virtual memory file", port_.memoryFile);
-        std::remove(temporary.c_str());
+        RemoveFile(temporary);
         throw error;
     }
 }
