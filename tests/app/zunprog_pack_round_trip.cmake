@@ -1,10 +1,10 @@
-# Packs a folder with zunprog, unpacks the package into another folder, compares every file; then
-# packs again over the former package, which must be replaced whole.
+# Packs a folder with Polish names (the folder given on the command line too) over a former file of
+# the package's name, which must be replaced whole; unpacks into another folder and compares.
 # ZUNPROG_RUNNER: what runs the program (Wine for a Windows build), empty for a native one.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(files "pilot.eep" "łódź/żółć.eep" "łódź/instrukcja ąę.pdf")
 foreach(name IN LISTS files)
-  file(WRITE "${WORK_DIR}/source/${name}" "${name} QXAT1 remote image bytes")
+  file(WRITE "${WORK_DIR}/źródło/${name}" "${name} QXAT1 remote image bytes")
 endforeach()
 
 function(run)
@@ -15,19 +15,19 @@ function(run)
   endif()
 endfunction()
 
-file(WRITE ${WORK_DIR}/package.eez "a former package")
-run(pack ${WORK_DIR}/source ${WORK_DIR}/package.eez --recursive)
-run(unpack ${WORK_DIR}/package.eez ${WORK_DIR}/unpacked)
+file(WRITE ${WORK_DIR}/paczka.eez "a former package")
+run(pack ${WORK_DIR}/źródło ${WORK_DIR}/paczka.eez --recursive)
+run(unpack ${WORK_DIR}/paczka.eez ${WORK_DIR}/rozpakowane)
 foreach(name IN LISTS files)
-  if(NOT EXISTS "${WORK_DIR}/unpacked/${name}")
+  if(NOT EXISTS "${WORK_DIR}/rozpakowane/${name}")
     message(FATAL_ERROR "\"${name}\" was not unpacked")
   endif()
-  file(READ "${WORK_DIR}/unpacked/${name}" content)
+  file(READ "${WORK_DIR}/rozpakowane/${name}" content)
   if(NOT content STREQUAL "${name} QXAT1 remote image bytes")
     message(FATAL_ERROR "\"${name}\" came back as \"${content}\"")
   endif()
 endforeach()
-file(GLOB_RECURSE unpacked RELATIVE ${WORK_DIR}/unpacked ${WORK_DIR}/unpacked/*)
+file(GLOB_RECURSE unpacked RELATIVE ${WORK_DIR}/rozpakowane ${WORK_DIR}/rozpakowane/*)
 list(LENGTH unpacked count)
 if(NOT count EQUAL 3)
   message(FATAL_ERROR "the unpacking made ${unpacked}")
