@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 #include <io.h>
 
@@ -36,20 +38,73 @@ std::wstring WideName(const std::string& text)
     return wide;
 }
 
+namespace {
+
+bool IsDriveAbsolute(const std::wstring& path)
+{
+    return path.size() >= 3 && path[1] == L':' && path[2] == L'\\';
+}
+
+std::wstring CurrentFolder()
+{
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(length, L'\0');
+    const DWORD written = length == 0 ? 0 : GetCurrentDirectoryW(length, folder.data());
+    folder.resize(written < length ? written : 0);
+    return folder;
+}
+
+// The absolute name with its "." and ".." levels resolved, which the system does not do under
+// \\?\; done here because the system's own resolution stops at 260 characters on some systems.
+std::wstring Absolute(const std::wstring& path)
+{
+    std::wstring absolute = path;
+    if (path.rfind(L"\\\\", 0) != 0 && !IsDriveAbsolute(path)) {
+        const std::wstring current = CurrentFolder();
+        // A name from the root takes the current drive, any other name the current folder.
+        absolute = !path.empty() && path[0] == L'\\' ? current.substr(0, 2) + path : current + L'\\' + path;
+    }
+    const bool unc = absolute.rfind(L"\\\\", 0) == 0;
+    std::vector<std::wstring> levels;
+    std::size_t start = unc ? 2 : 0;
+    while (start <= absolute.size()) {
+        std::size_t end = absolute.find(L'\\', start);
+        end = end == std::wstring::npos ? absolute.size() : end;
+        const std::wstring level = absolute.substr(start, end - start);
+        if (level == L"..") {
+            if (levels.size() > (unc ? 2u : 1u))
+                levels.pop_back();
+        } else if (!level.empty() && level != L".") {
+            levels.push_back(level);
+        }
+        start = end + 1;
+    }
+    std::wstring result = unc ? L"\\\\" : L"";
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        result += (i == 0 ? L"" : L"\\") + levels[i];
+    if (levels.size() == 1 && !unc)
+        result += L'\\';  // a drive's root
+    return result;
+}
+
+}  // namespace
+
 std::wstring WidePath(const std::string& path)
 {
     std::wstring wide = WideName(path);
     std::replace(wide.begin(), wide.end(), L'/', L'\\');
     if (wide.size() < kShortPathLimit || wide.rfind(L"\\\\?\\", 0) == 0)
         return wide;
-    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (length == 0)
+    return LongWidePath(path);
+}
+
+std::wstring LongWidePath(const std::string& path)
+{
+    std::wstring wide = WideName(path);
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    if (wide.rfind(L"\\\\?\\", 0) == 0)
         return wide;
-    std::wstring full(length, L'\0');
-    const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
-    if (written == 0 || written >= length)
-        return wide;
-    full.resize(written);
+    const std::wstring full = Absolute(wide);
     if (full.rfind(L"\\\\", 0) == 0)
         return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
     return L"\\\\?\\" + full;
@@ -71,23 +126,6 @@ std::string Utf8Name(const std::wstring& name)
     std::string text(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, name.data(), size, text.data(), length, nullptr, nullptr);
     return text;
-}
-
-std::wstring FinalPathOf(int folder)
-{
-    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(folder));
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
-        if (length == 0)
-            return std::wstring();
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(length + 1);
-    }
 }
 
 int ErrorNumberOf(unsigned long windowsError)

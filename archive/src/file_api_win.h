@@ -13,9 +13,8 @@ namespace zun::fs {
 std::wstring WidePath(const std::string& path);
 // UTF-8 text as UTF-16, as it is; empty for text that is not UTF-8.
 std::wstring WideName(const std::string& text);
-// The full name, in the \\?\ form, of a folder held as a C runtime descriptor; empty when the
-// system cannot tell.
-std::wstring FinalPathOf(int folder);
+// The name made absolute in the \\?\ form, whatever its length.
+std::wstring LongWidePath(const std::string& path);
 // A name the system gave back, as UTF-8.
 std::string Utf8Name(const wchar_t* name);
 std::string Utf8Name(const std::wstring& name);

@@ -54,7 +54,7 @@ int LastErrorNumber()
 
 }  // namespace
 
-// leaf_ holds the target's whole name here, folder_ only keeps the target's folder in place.
+// leaf_ holds the target's whole name here; folder_ only keeps the target's folder in place.
 PendingFile::PendingFile(std::string targetPath) : target_(std::move(targetPath)), folder_(-1), leaf_(target_)
 {
     Create(true);
@@ -65,13 +65,10 @@ PendingFile::PendingFile(fs::TargetFolder& target, const std::string& relativePa
 {
     if (folder_ < 0)
         Fail(errno);
-    const auto slash = relativePath.find_last_of("/\\");
-    const std::string name = slash == std::string::npos ? relativePath : relativePath.substr(slash + 1);
-    const std::wstring folder = fs::FinalPathOf(folder_);
+    // By name: the folder that holds the file stays held open, so that none of its levels can be
+    // replaced until the file is in place.
+    leaf_ = target_;
     try {
-        if (folder.empty())
-            Fail(LastErrorNumber());
-        leaf_ = fs::Utf8Name(folder) + "\\" + name;
         Create(false);
     } catch (...) {
         ::_close(folder_);

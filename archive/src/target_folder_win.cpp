@@ -102,11 +102,8 @@ int TargetFolder::OpenLevels(const std::string& levels, bool create)
     const int root = Root(create);
     if (root < 0)
         return -1;
-    std::wstring path = FinalPathOf(root);
-    if (path.empty()) {
-        errno = ENOENT;
-        return -1;
-    }
+    // By name below the root, which stays held open.
+    std::wstring path = LongWidePath(path_.empty() ? std::string(".") : path_);
     std::vector<HANDLE> held;
     auto release = [&held] {
         for (const HANDLE folder : held)

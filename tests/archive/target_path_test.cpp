@@ -135,6 +135,27 @@ TEST(TargetPath, PolishNamesSurviveARoundTrip)
     EXPECT_EQ(ReadFile(target / "out/Łódź/Źdźbło żółwia.eep"), "image");
 }
 
+// A target deeper than the 260 characters of Windows' plain names unpacks and packs like any other;
+// the archive alone touches it, packing it back shows what was unpacked.
+TEST(TargetPath, ATargetBeyondTwoHundredSixtyCharactersUnpacksAndPacks)
+{
+    TempFolder folder;
+    std::string target = folder.Path();
+    for (int level = 0; level < 6; ++level)
+        target += "/" + std::string(50, static_cast<char>('a' + level));
+    ASSERT_GT(target.size(), 300u);
+    WriteFile(folder / "p.eez", RecordBytes(GoodRecord("sub\\", "a.eep", "deep")));
+    TJvZlibMultiple archiver;
+
+    archiver.UnpackFile(folder / "p.eez", target, true, true);
+
+    const auto records = ParsePackage(ToString(archiver.PackFolderToStream(target, true).Bytes()));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].storedFolder, "sub\\");
+    EXPECT_EQ(records[0].storedName, "a.eep");
+    EXPECT_EQ(records[0].block, ZlibCompress("deep"));
+}
+
 TEST(TargetPath, BytesOutsideTheCodePageAreAnError)
 {
     TempFolder folder;
