@@ -10,10 +10,10 @@
 namespace zun::batch {
 
 const std::string_view kTerminalUsage =
-    "usage: zunprogrammer [--no-window] /z|/d [SOURCE|. [PACKAGE|. [DESTINATION]]]\n"
-    "       zunprogrammer [--no-window] /u PACKAGE [DESTINATION]\n"
-    "       zunprogrammer /i      the window with the compression tab\n"
-    "       zunprogrammer /?      the help window, then the window\n"
+    "usage: ZUNProgrammer [--no-window] /z|/d [SOURCE|. [PACKAGE|. [DESTINATION]]]\n"
+    "       ZUNProgrammer [--no-window] /u PACKAGE [DESTINATION]\n"
+    "       ZUNProgrammer /i      the window with the compression tab\n"
+    "       ZUNProgrammer /?      the help window, then the window\n"
     "\n"
     "  /z  pack the *.eep and *.pdf files of SOURCE (\".\" or missing: the program's folder) into\n"
     "      PACKAGE (\".\" or missing: named after the first image, placed in DESTINATION,\n"
@@ -49,7 +49,7 @@ int RunHeadlessBatch(const std::vector<std::string>& args, const std::string& pr
         return kExitSuccess;
     }
     if (!IsBatchWork(request.kind)) {
-        err << "zunprogrammer: without a window only /z, /d and /u can run\n" << kTerminalUsage;
+        err << "ZUNProgrammer: without a window only /z, /d and /u can run\n" << kTerminalUsage;
         return kExitUsage;
     }
     TerminalBatchHost terminal(out, err);
