@@ -125,6 +125,7 @@ void TMainForm::BuildMenus()
     controls_.mHelp = MenuEntry(this, "mHelp", QStringLiteral("Pomoc"), ToolIcon::Help);
     controls_.mAbout = MenuEntry(this, "mAbout", QStringLiteral("O Programie"), ToolIcon::About);
 
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     controls_.mmFile = Named(menuBar()->addMenu(QStringLiteral("Plik")), "mmFile");
     controls_.mmFile->addAction(controls_.mOpenFile);
     controls_.mmFile->addAction(controls_.mCloseFile);
