@@ -1,7 +1,7 @@
 // zunprog: the headless companion of ZUN Programmer, for scripts and for trying the tool without
 // hardware (the port SIM is a virtual programmer with a 24C16 behind it).
 #include "commands.h"
-#include "exit_codes.h"
+#include "zun/app/exit_status.h"
 
 #include <cstring>
 #include <exception>
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     zun::cli::CommandIo io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         (args.empty() ? std::cerr : std::cout) << kUsage;
-        return args.empty() ? zun::cli::kExitUsage : 0;
+        return args.empty() ? zun::exit_status::kUsage : 0;
     }
     const std::string& command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -54,8 +54,8 @@ int main(int argc, char** argv)
             return zun::cli::RunListCommand(rest, io);
     } catch (const std::exception& e) {
         std::cerr << "zunprog: " << e.what() << '\n';
-        return zun::cli::kExitSoftware;
+        return zun::exit_status::kSoftware;
     }
     std::cerr << "zunprog: unknown command \"" << command << "\"\n" << kUsage;
-    return zun::cli::kExitUsage;
+    return zun::exit_status::kUsage;
 }

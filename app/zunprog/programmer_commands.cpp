@@ -1,9 +1,9 @@
 // zunprog write / read: one programming cycle, or a backup of the whole memory.
 #include "commands.h"
-#include "exit_codes.h"
 #include "file_bytes.h"
 #include "terminal_progress.h"
 #include "virtual_programmer.h"
+#include "zun/app/exit_status.h"
 
 #include "zun/engine/memprog.h"
 
@@ -114,13 +114,13 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
             virtualBox = std::make_unique<VirtualProgrammer>(*virtualPort);
             if (!parsed.simFault.empty() && !virtualBox->SetFault(parsed.simFault)) {
                 io.err << "zunprog: unknown fault \"" << parsed.simFault << "\" (" << kVirtualFaults << ")\n";
-                return kExitUsage;
+                return exit_status::kUsage;
             }
             virtualBox->AttachTo(engine);
         }
     } catch (const std::exception& e) {
         io.err << "zunprog: " << e.what() << '\n';
-        return kExitNoInput;
+        return exit_status::kNoInput;
     }
     const std::uint8_t result = work(engine);
     progress.Finish();
@@ -133,7 +133,7 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
             virtualBox->Save();
         } catch (const std::exception& e) {
             io.err << "zunprog: " << e.what() << '\n';
-            return kExitCannotCreate;
+            return exit_status::kCannotCreate;
         }
     }
     if (result == ResultOk) {
@@ -155,7 +155,7 @@ int SaveBackup(const std::vector<std::uint8_t>& memory, const std::string& file,
     if (!out || std::rename(temporary.c_str(), file.c_str()) != 0) {
         io.err << "zunprog read: cannot write \"" << file << "\": " << std::strerror(errno) << '\n';
         std::remove(temporary.c_str());
-        return kExitCannotCreate;
+        return exit_status::kCannotCreate;
     }
     return 0;
 }
@@ -169,14 +169,14 @@ int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io)
     if (!ParsePortAndFile(args, parsed, error)) {
         io.err << "zunprog write: " << error
                << "\nusage: zunprog write --port PORT [--sim-fault FAULT] IMAGE\n";
-        return kExitUsage;
+        return exit_status::kUsage;
     }
     std::vector<std::uint8_t> image;
     const int readError = ReadFileBytes(parsed.file, image);
     if (readError != 0) {
         io.err << "zunprog write: " << (readError == ENOENT ? "cannot open" : "cannot read")
                << " the image \"" << parsed.file << "\": " << std::strerror(readError) << '\n';
-        return kExitNoInput;
+        return exit_status::kNoInput;
     }
     return RunOnPort(
         parsed, Job::Write, io,
@@ -193,7 +193,7 @@ int RunReadCommand(const std::vector<std::string>& args, CommandIo& io)
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {
         io.err << "zunprog read: " << error << "\nusage: zunprog read --port PORT [--sim-fault FAULT] OUT\n";
-        return kExitUsage;
+        return exit_status::kUsage;
     }
     std::vector<std::uint8_t> memory;
     return RunOnPort(

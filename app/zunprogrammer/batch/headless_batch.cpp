@@ -3,9 +3,9 @@
 #include <ostream>
 
 #include "batch_command_line.h"
-#include "batch_exit_status.h"
 #include "batch_run.h"
 #include "terminal_batch_host.h"
+#include "zun/app/exit_status.h"
 
 namespace zun::batch {
 
@@ -46,11 +46,11 @@ int RunHeadlessBatch(const std::vector<std::string>& args, const std::string& pr
     const BatchRequest request = ParseBatchCommandLine(args, programFolder);
     if (request.kind == BatchSwitch::Help) {
         out << kTerminalUsage;
-        return kExitSuccess;
+        return exit_status::kSuccess;
     }
     if (!IsBatchWork(request.kind)) {
         err << "ZUNProgrammer: without a window only /z, /d and /u can run\n" << kTerminalUsage;
-        return kExitUsage;
+        return exit_status::kUsage;
     }
     TerminalBatchHost terminal(out, err);
     return RunBatch(request, terminal, workingFolder).exitStatus;
