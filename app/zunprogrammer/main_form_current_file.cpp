@@ -7,6 +7,7 @@
 // file's.
 #include "main_form.h"
 
+#include "busy_cursor.h"
 #include "remote_models.h"
 
 #include "zun/engine/memprog.h"
@@ -34,15 +35,6 @@ bool HasExtension(const QString& fileName, const QString& extension)
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot >= 0 && name.mid(dot) == extension;
 }
-
-// Restores the normal cursor however the work ends.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 std::optional<QByteArray> ReadWholeFile(const QString& fileName, QString& reason)
 {
