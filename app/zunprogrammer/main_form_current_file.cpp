@@ -38,6 +38,10 @@ bool HasExtension(const QString& fileName, const QString& extension)
 
 std::optional<QByteArray> ReadWholeFile(const QString& fileName, QString& reason)
 {
+    if (fileName.isEmpty()) {  // a package without an image leaves no name to read
+        reason = QStringLiteral("No file name specified");
+        return std::nullopt;
+    }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         reason = file.errorString();
