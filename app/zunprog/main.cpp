@@ -21,6 +21,8 @@ constexpr const char* kUsage =
     "  read --port PORT OUT           read the whole memory into OUT (a backup)\n"
     "       --sim-fault FAULT         with the virtual programmer: unpowered, absent, stuck-data,\n"
     "                                 protect-page=N or refuse-byte=ADDRESS\n"
+    "       --verbose                 with USB: the driver library chosen (the vendor's D2XX\n"
+    "                                 library when it loads, otherwise libftdi1)\n"
     "  pack FOLDER [PACKAGE] [--recursive]\n"
     "                                 pack the *.eep and *.pdf files of FOLDER into a package\n"
     "  unpack PACKAGE [FOLDER]        unpack a package (into its own folder by default)\n"

@@ -23,9 +23,10 @@ struct PortAndFile {
     std::string port;
     std::string file;
     std::string simFault;
+    bool verbose = false;
 };
 
-// Accepts "--port PORT FILE", "--port=PORT FILE" and "--sim-fault FAULT" in any order.
+// Accepts "--port PORT FILE", "--port=PORT FILE", "--sim-fault FAULT" and "--verbose" in any order.
 bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed, std::string& error)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -44,6 +45,8 @@ bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed,
                 return false;
             }
             parsed.simFault = args[++i];
+        } else if (arg == "--verbose") {
+            parsed.verbose = true;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             error = "unknown option " + arg;
             return false;
@@ -124,6 +127,12 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
     }
     const std::uint8_t result = work(engine);
     progress.Finish();
+    // The USB link chooses its driver library at each opening: the vendor's when it loads,
+    // otherwise libftdi1.
+    if (parsed.verbose && port == "USB") {
+        const std::string& driver = engine.UsbDriverName();
+        io.err << "zunprog: USB driver: " << (driver.empty() ? "none loaded" : driver) << '\n';
+    }
     if (result == ResultPortError) {
         ReportPortError(port, engine.LinkError(), io);
         return result;
@@ -168,7 +177,7 @@ int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io)
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {
         io.err << "zunprog write: " << error
-               << "\nusage: zunprog write --port PORT [--sim-fault FAULT] IMAGE\n";
+               << "\nusage: zunprog write --port PORT [--sim-fault FAULT] [--verbose] IMAGE\n";
         return exit_status::kUsage;
     }
     std::vector<std::uint8_t> image;
@@ -192,7 +201,8 @@ int RunReadCommand(const std::vector<std::string>& args, CommandIo& io)
     PortAndFile parsed;
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {
-        io.err << "zunprog read: " << error << "\nusage: zunprog read --port PORT [--sim-fault FAULT] OUT\n";
+        io.err << "zunprog read: " << error
+               << "\nusage: zunprog read --port PORT [--sim-fault FAULT] [--verbose] OUT\n";
         return exit_status::kUsage;
     }
     std::vector<std::uint8_t> memory;

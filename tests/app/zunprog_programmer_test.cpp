@@ -219,4 +219,15 @@ TEST_F(ZunprogProgrammerTest, ReadReportsSuccessOnlyOnceTheBackupIsWritten)
     EXPECT_EQ(ReadFile(Path("backup.bin")).size(), 2048u);
 }
 
+// Reads only, so that a programmer attached to the machine running the tests is never written:
+// whatever the machine has (the vendor's library, libftdi1, neither), the chosen driver is named.
+TEST_F(ZunprogProgrammerTest, VerboseNamesTheUsbDriverChosen)
+{
+    Run(zun::cli::RunReadCommand, {"--verbose", "--port", "USB", Path("backup.bin")});
+    EXPECT_NE(err_.str().find("zunprog: USB driver: "), std::string::npos) << err_.str();
+
+    Run(zun::cli::RunReadCommand, {"--port", "USB", Path("backup.bin")});
+    EXPECT_EQ(err_.str().find("USB driver:"), std::string::npos) << "only with --verbose";
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
-# The USB link's tests and the fake vendor driver they load. Included by this folder's CMakeLists.
+# The USB link's tests and the fake driver libraries they load (the vendor's and libftdi1). Included by
+# this folder's CMakeLists.
 
 if(WIN32)
   # The fake finds the test program's environment through the POSIX loader.
@@ -11,6 +12,7 @@ endif()
 function(zun_add_fake_ftd2xx target)
   add_library(${target} MODULE
       ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftd2xx.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_bitbang_chip.h
       ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftdi_environment.h)
   target_include_directories(${target} PRIVATE
       ${PROJECT_SOURCE_DIR}/engine/include ${CMAKE_CURRENT_SOURCE_DIR})
@@ -23,20 +25,33 @@ zun_add_fake_ftd2xx(fake_ftd2xx)
 # The same library without FT_SetUSBParameters: a driver that lacks one entry point.
 zun_add_fake_ftd2xx(fake_ftd2xx_incomplete ZUN_FAKE_FTD2XX_WITHOUT_SET_USB_PARAMETERS)
 
+# The fake libftdi1, on the same simulated chip.
+add_library(fake_libftdi MODULE
+    ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_libftdi.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_bitbang_chip.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftdi_environment.h)
+target_include_directories(fake_libftdi PRIVATE
+    ${PROJECT_SOURCE_DIR}/engine/include ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(fake_libftdi PRIVATE zun_warnings ${CMAKE_DL_LIBS})
+set_target_properties(fake_libftdi PROPERTIES CXX_VISIBILITY_PRESET hidden)
+
 add_executable(usb_link_tests
     usb_test_support.h usb_test_support.cpp
     usb_link_fixture.h
+    usb_routes.h
     usb_link_batch_test.cpp
     usb_link_flush_test.cpp
     usb_link_open_test.cpp
     usb_cycle_test.cpp
-    usb_bus_trace_test.cpp)
+    usb_bus_trace_test.cpp
+    usb_libftdi_route_test.cpp)
 target_link_libraries(usb_link_tests PRIVATE
     engine_test_support GTest::gtest_main ${CMAKE_DL_LIBS} zun_warnings)
 # The fake looks the test environment up in the running program by name.
 set_target_properties(usb_link_tests PROPERTIES ENABLE_EXPORTS ON)
 target_compile_definitions(usb_link_tests PRIVATE
     ZUN_FAKE_FTD2XX_PATH="$<TARGET_FILE:fake_ftd2xx>"
-    ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<TARGET_FILE:fake_ftd2xx_incomplete>")
-add_dependencies(usb_link_tests fake_ftd2xx fake_ftd2xx_incomplete)
+    ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<TARGET_FILE:fake_ftd2xx_incomplete>"
+    ZUN_FAKE_LIBFTDI_PATH="$<TARGET_FILE:fake_libftdi>")
+add_dependencies(usb_link_tests fake_ftd2xx fake_ftd2xx_incomplete fake_libftdi)
 gtest_discover_tests(usb_link_tests)
