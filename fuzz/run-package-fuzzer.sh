@@ -10,9 +10,15 @@ build="${ZUN_FUZZ_BUILD:-$repo/build-fuzz}"
 mkdir -p "$build" "$here/corpus"
 bash "$repo/scripts/install-deps.sh" fuzz
 
+# The POSIX build of the reader: every source but the Windows layer's.
+sources=()
+for file in "$repo"/archive/src/*.cpp "$repo"/codepage/src/*.cpp; do
+  [[ "$file" == *_win.cpp ]] || sources+=("$file")
+done
+
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I "$repo/archive/include" -I "$repo/archive/src" -I "$repo/codepage/include" \
-  "$here/package_reader_fuzzer.cpp" "$repo"/archive/src/*.cpp "$repo"/codepage/src/*.cpp \
+  "$here/package_reader_fuzzer.cpp" "${sources[@]}" \
   -lz -o "$build/package_reader_fuzzer"
 
 # Unpacking writes files; a memory file system keeps that from dominating the run.

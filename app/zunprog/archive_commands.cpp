@@ -1,7 +1,8 @@
 // zunprog pack / unpack / list: the package archiver from the command line.
 #include "commands.h"
-#include "exit_codes.h"
 #include "terminal_text.h"
+#include "zun/app/archive_exit_status.h"
+#include "zun/app/exit_status.h"
 
 #include "zun/archive/archive_error.h"
 #include "zun/archive/code_page.h"
@@ -45,27 +46,13 @@ bool Parse(const std::vector<std::string>& args, std::size_t required, std::size
 int UsageError(CommandIo& io, const std::string& error, const char* usage)
 {
     io.err << "zunprog: " << error << "\nusage: zunprog " << usage << '\n';
-    return kExitUsage;
-}
-
-int ExitStatusFor(const ArchiveError& error)
-{
-    switch (error.ErrorKind()) {
-    case ArchiveError::Kind::CannotOpen:
-        return kExitNoInput;
-    case ArchiveError::Kind::CannotCreate:
-        return kExitCannotCreate;
-    case ArchiveError::Kind::DamagedPackage:
-    case ArchiveError::Kind::BadName:
-        return kExitDataError;
-    }
-    return kExitSoftware;
+    return exit_status::kUsage;
 }
 
 int Report(CommandIo& io, const ArchiveError& error)
 {
     io.err << "zunprog: " << error.what() << '\n';
-    return ExitStatusFor(error);
+    return exit_status::ForArchiveError(error);
 }
 
 std::string FolderOf(const std::string& path)
@@ -98,7 +85,7 @@ int RunPackCommand(const std::vector<std::string>& args, CommandIo& io)
     // The archiver packs a missing folder as an empty one; here that is surely a typing error.
     if (!fs::FolderExists(folder)) {
         io.err << "zunprog: the folder \"" << folder << "\" does not exist\n";
-        return kExitNoInput;
+        return exit_status::kNoInput;
     }
     TJvZlibMultiple archiver;
     std::optional<std::string> message;
@@ -112,7 +99,7 @@ int RunPackCommand(const std::vector<std::string>& args, CommandIo& io)
     }
     if (message) {
         io.err << "zunprog: " << *message << '\n';
-        return kExitNoInput;
+        return exit_status::kNoInput;
     }
     io.out << "zunprog: packed " << files << (files == 1 ? " file" : " files") << " into "
            << archiver.ResultFileName << '\n';

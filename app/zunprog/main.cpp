@@ -2,7 +2,7 @@
 // hardware (the port SIM is a virtual programmer with a 24C16 behind it).
 #include "command_line.h"
 #include "commands.h"
-#include "exit_codes.h"
+#include "zun/app/exit_status.h"
 
 #include <cstring>
 #include <exception>
@@ -21,6 +21,8 @@ constexpr const char* kUsage =
     "  read --port PORT OUT           read the whole memory into OUT (a backup)\n"
     "       --sim-fault FAULT         with the virtual programmer: unpowered, absent, stuck-data,\n"
     "                                 protect-page=N or refuse-byte=ADDRESS\n"
+    "       --verbose                 with USB: the driver library chosen (the vendor's D2XX\n"
+    "                                 library when it loads, otherwise libftdi1)\n"
     "  pack FOLDER [PACKAGE] [--recursive]\n"
     "                                 pack the *.eep and *.pdf files of FOLDER into a package\n"
     "  unpack PACKAGE [FOLDER]        unpack a package (into its own folder by default)\n"
@@ -37,7 +39,7 @@ int main(int argc, char** argv)
     zun::cli::CommandIo io{std::cout, std::cerr, zun::cli::ErrorIsTerminal()};
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         (args.empty() ? std::cerr : std::cout) << kUsage;
-        return args.empty() ? zun::cli::kExitUsage : 0;
+        return args.empty() ? zun::exit_status::kUsage : 0;
     }
     const std::string& command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -54,8 +56,8 @@ int main(int argc, char** argv)
             return zun::cli::RunListCommand(rest, io);
     } catch (const std::exception& e) {
         std::cerr << "zunprog: " << e.what() << '\n';
-        return zun::cli::kExitSoftware;
+        return zun::exit_status::kSoftware;
     }
     std::cerr << "zunprog: unknown command \"" << command << "\"\n" << kUsage;
-    return zun::cli::kExitUsage;
+    return zun::exit_status::kUsage;
 }

@@ -1,11 +1,11 @@
 // zunprog write / read: one programming cycle, or a backup of the whole memory.
 #include "commands.h"
-#include "exit_codes.h"
 #include "file_bytes.h"
 #include "file_replace.h"
 #include "native_path.h"
 #include "terminal_progress.h"
 #include "virtual_programmer.h"
+#include "zun/app/exit_status.h"
 
 #include "zun/engine/memprog.h"
 #include "zun/engine/serial_lines.h"
@@ -26,9 +26,10 @@ struct PortAndFile {
     std::string port;
     std::string file;
     std::string simFault;
+    bool verbose = false;
 };
 
-// Accepts "--port PORT FILE", "--port=PORT FILE" and "--sim-fault FAULT" in any order.
+// Accepts "--port PORT FILE", "--port=PORT FILE", "--sim-fault FAULT" and "--verbose" in any order.
 bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed, std::string& error)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -47,6 +48,8 @@ bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed,
                 return false;
             }
             parsed.simFault = args[++i];
+        } else if (arg == "--verbose") {
+            parsed.verbose = true;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             error = "unknown option " + arg;
             return false;
@@ -122,16 +125,22 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
             virtualBox = std::make_unique<VirtualProgrammer>(*virtualPort);
             if (!parsed.simFault.empty() && !virtualBox->SetFault(parsed.simFault)) {
                 io.err << "zunprog: unknown fault \"" << parsed.simFault << "\" (" << kVirtualFaults << ")\n";
-                return kExitUsage;
+                return exit_status::kUsage;
             }
             virtualBox->AttachTo(engine);
         }
     } catch (const std::exception& e) {
         io.err << "zunprog: " << e.what() << '\n';
-        return kExitNoInput;
+        return exit_status::kNoInput;
     }
     const std::uint8_t result = work(engine);
     progress.Finish();
+    // The USB link chooses its driver library at each opening: the vendor's when it loads,
+    // otherwise libftdi1.
+    if (parsed.verbose && port == "USB") {
+        const std::string& driver = engine.UsbDriverName();
+        io.err << "zunprog: USB driver: " << (driver.empty() ? "none loaded" : driver) << '\n';
+    }
     if (result == ResultPortError) {
         ReportPortError(port, engine.LinkError(), io);
         return result;
@@ -141,7 +150,7 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
             virtualBox->Save();
         } catch (const std::exception& e) {
             io.err << "zunprog: " << e.what() << '\n';
-            return kExitCannotCreate;
+            return exit_status::kCannotCreate;
         }
     }
     if (result == ResultOk) {
@@ -163,7 +172,7 @@ int SaveBackup(const std::vector<std::uint8_t>& memory, const std::string& file,
     if (!out || !ReplaceFileWith(temporary, file)) {
         io.err << "zunprog read: cannot write \"" << file << "\": " << std::strerror(errno) << '\n';
         RemoveFile(temporary);
-        return kExitCannotCreate;
+        return exit_status::kCannotCreate;
     }
     return 0;
 }
@@ -176,15 +185,15 @@ int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io)
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {
         io.err << "zunprog write: " << error
-               << "\nusage: zunprog write --port PORT [--sim-fault FAULT] IMAGE\n";
-        return kExitUsage;
+               << "\nusage: zunprog write --port PORT [--sim-fault FAULT] [--verbose] IMAGE\n";
+        return exit_status::kUsage;
     }
     std::vector<std::uint8_t> image;
     const int readError = ReadFileBytes(parsed.file, image);
     if (readError != 0) {
         io.err << "zunprog write: " << (readError == ENOENT ? "cannot open" : "cannot read")
                << " the image \"" << parsed.file << "\": " << std::strerror(readError) << '\n';
-        return kExitNoInput;
+        return exit_status::kNoInput;
     }
     return RunOnPort(
         parsed, Job::Write, io,
@@ -200,8 +209,9 @@ int RunReadCommand(const std::vector<std::string>& args, CommandIo& io)
     PortAndFile parsed;
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {
-        io.err << "zunprog read: " << error << "\nusage: zunprog read --port PORT [--sim-fault FAULT] OUT\n";
-        return kExitUsage;
+        io.err << "zunprog read: " << error
+               << "\nusage: zunprog read --port PORT [--sim-fault FAULT] [--verbose] OUT\n";
+        return exit_status::kUsage;
     }
     std::vector<std::uint8_t> memory;
     return RunOnPort(

@@ -14,7 +14,7 @@ TAboutBox::TAboutBox(ProgramContext& context) : context_(context), Lg(context.la
     setWindowTitle(QStringLiteral("O programie ZUN Programmer"));
     setWindowIcon(WindowIcon(QStringLiteral("about")));
     setFont(DesignFont());
-    setFixedSize(302, 157);
+    MakeFixedDialog(this, {302, 157});
 
     QFrame* panel = BevelPanel(this, {8, 12, 285, 97});
     ProgramIconLabel(panel, "ProgramIcon", {8, 12});

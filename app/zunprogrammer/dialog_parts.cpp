@@ -49,6 +49,13 @@ void MakeBold(QWidget* widget)
     widget->setFont(font);
 }
 
+void MakeFixedDialog(QWidget* dialog, QSize size)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setFixedSize(size);
+}
+
 QFont DesignFont()
 {
     return QFont(QStringLiteral("MS Sans Serif"), 8);

@@ -2,6 +2,7 @@
 
 #include "artwork_names.h"
 #include "dialog_parts.h"
+#include "widgets/markup_label.h"
 
 #include "zun/localisation/file_version.h"
 
@@ -30,7 +31,7 @@ THelpForm::THelpForm(ProgramContext& /*context*/)
     setWindowTitle(QStringLiteral("Pomoc ZUN Programmer"));
     setWindowIcon(WindowIcon(QStringLiteral("help")));
     setFont(DesignFont());
-    setFixedSize(529, 383);
+    MakeFixedDialog(this, {529, 383});
 
     QFrame* panel = BevelPanel(this, {8, 12, 513, 325});
     ProgramIconLabel(panel, "ProgramIcon1", {8, 12});
@@ -38,12 +39,11 @@ THelpForm::THelpForm(ProgramContext& /*context*/)
     PlacedLabel(panel, "Label1", QStringLiteral("Program aktualizujący piloty ZUN"), {40, 30, 457, 17});
     PlacedLabel(panel, "Version1", QStringLiteral("Wersja: ") + FileVersionString(), {40, 50, 457, 16});
     // The blanks of the usage text line its columns up, so they are kept as they stand.
-    QLabel* usage = PlacedLabel(panel, "JvMarkupLabel1",
-                                QStringLiteral("<div style=\"white-space: pre-wrap\">") + BatchUsageText()
-                                    + QStringLiteral("</div>"),
-                                {8, 72, 497, 221}, Qt::AlignLeft | Qt::AlignTop);
-    usage->setTextFormat(Qt::RichText);
-    usage->setWordWrap(true);
+    auto* usage = new MarkupLabel(panel);
+    usage->setObjectName(QStringLiteral("JvMarkupLabel1"));
+    usage->setGeometry(8, 72, 497, 221);
+    usage->SetKeepBlanks(true);
+    usage->setText(BatchUsageText());
     PlacedLabel(panel, "Copyright", MakersNotice(), {16, 300, 465, 16});
     auto* ok = OkButton(this, {220, 346, 75, 25});
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

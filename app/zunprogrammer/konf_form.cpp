@@ -16,7 +16,7 @@ TKonfForm::TKonfForm(ProgramContext& context) : context_(context), Lg(context.la
     setWindowTitle(QStringLiteral("Konfiguracja"));
     setWindowIcon(WindowIcon(QStringLiteral("language")));
     setFont(DesignFont());
-    setFixedSize(281, 117);
+    MakeFixedDialog(this, {281, 117});
 
     auto* box = new QGroupBox(QStringLiteral("Konfiguracja: "), this);
     box->setObjectName(QStringLiteral("gbLanguage"));

@@ -5,6 +5,7 @@
 #include "program_context.h"
 #include "program_windows.h"
 #include "window_fonts.h"
+#include "zun/app/exit_status.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -27,10 +28,15 @@ int RunWithoutWindow(int argc, char* argv[], const std::vector<std::string>& arg
 int main(int argc, char* argv[])
 {
     const std::vector<std::string> given(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const zun::batch::LaunchDecision launch =
-        zun::batch::DecideLaunch(given, zun::batch::ReadDisplayEnvironment());
+    const zun::batch::DisplayEnvironment environment = zun::batch::ReadDisplayEnvironment();
+    const zun::batch::LaunchDecision launch = zun::batch::DecideLaunch(given, environment);
     if (launch.headless) {
         return RunWithoutWindow(argc, argv, launch.args);
+    }
+    if (!zun::batch::DisplayAvailable(environment)) {
+        std::cerr << "ZUNProgrammer: there is no display to show the window on (DISPLAY and WAYLAND_DISPLAY "
+                     "are not set).\nWithout a window only the switches /z, /d and /u can run.\n";
+        return zun::exit_status::kUnavailable;
     }
 
     QApplication application(argc, argv);

@@ -46,7 +46,8 @@ private:
 // programmer engine and of the current file. Its handlers live in files by road:
 // main_form.cpp (start-up, paint, end), main_form_layout.cpp, main_form_port.cpp,
 // main_form_current_file.cpp, main_form_update.cpp, main_form_browser.cpp,
-// main_form_archiver.cpp, main_form_commands.cpp.
+// main_form_archiver.cpp, main_form_compression.cpp, main_form_batch.cpp (the command line and
+// the window as the batch run sees it), main_form_commands.cpp.
 class TMainForm final : public QMainWindow, private batch::BatchHost {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 // enabling of its two buttons as each edit changes.
 #include "main_form.h"
 
+#include "busy_cursor.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
@@ -63,19 +64,19 @@ void TMainForm::btnUnCompressClick()
 // the status bar and the progress bar as they were.
 void TMainForm::RunArchiveAction(const std::function<void(TJvZlibMultiple&)>& action)
 {
-    std::unique_ptr<TJvZlibMultiple> archiver = MakeArchiver();
-    SetBusyCursor(true);
-    ShowStatusFile(QString());
-    controls_.ProgressBar->setValue(0);
+    std::string result;
     try {
+        const BusyCursor busy;
+        std::unique_ptr<TJvZlibMultiple> archiver = MakeArchiver();
+        ShowStatusFile(QString());
+        controls_.ProgressBar->setValue(0);
         action(*archiver);
+        result = archiver->ResultFileName;
     } catch (const ArchiveError& error) {
-        SetBusyCursor(false);
         ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
         return;
     }
-    controls_.edFilename->setText(QString::fromStdString(archiver->ResultFileName));
-    SetBusyCursor(false);
+    controls_.edFilename->setText(QString::fromStdString(result));
     controls_.ProgressBar->setValue(0);
     controls_.statusSize->clear();
     ShowStatusFile(controls_.edFilename->text());

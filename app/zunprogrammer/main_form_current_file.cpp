@@ -7,6 +7,7 @@
 // file's.
 #include "main_form.h"
 
+#include "busy_cursor.h"
 #include "remote_models.h"
 
 #include "zun/engine/memprog.h"
@@ -35,17 +36,12 @@ bool HasExtension(const QString& fileName, const QString& extension)
     return dot >= 0 && name.mid(dot) == extension;
 }
 
-// Restores the normal cursor however the work ends.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 std::optional<QByteArray> ReadWholeFile(const QString& fileName, QString& reason)
 {
+    if (fileName.isEmpty()) {  // a package without an image leaves no name to read
+        reason = QStringLiteral("No file name specified");
+        return std::nullopt;
+    }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         reason = file.errorString();

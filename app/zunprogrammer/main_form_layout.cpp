@@ -8,6 +8,7 @@
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
+#include "widgets/markup_label.h"
 #include "widgets/tool_bar_button.h"
 
 #include <QAction>
@@ -105,7 +106,9 @@ void TMainForm::BuildWindow()
     LoadPictures();
 
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
 }
 
 void TMainForm::BuildMenus()
@@ -122,6 +125,7 @@ void TMainForm::BuildMenus()
     controls_.mHelp = MenuEntry(this, "mHelp", QStringLiteral("Pomoc"), ToolIcon::Help);
     controls_.mAbout = MenuEntry(this, "mAbout", QStringLiteral("O Programie"), ToolIcon::About);
 
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     controls_.mmFile = Named(menuBar()->addMenu(QStringLiteral("Plik")), "mmFile");
     controls_.mmFile->addAction(controls_.mOpenFile);
     controls_.mmFile->addAction(controls_.mCloseFile);
@@ -263,10 +267,7 @@ QWidget* TMainForm::BuildUpdateTab()
     auto* layout = new QVBoxLayout(controls_.gbUpdate);
     layout->setContentsMargins(5, 0, 5, 4);
     layout->setSpacing(2);
-    controls_.lbDescription = Named(new QLabel(controls_.gbUpdate), "lbDescription");
-    controls_.lbDescription->setTextFormat(Qt::RichText);
-    controls_.lbDescription->setWordWrap(true);
-    controls_.lbDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    controls_.lbDescription = Named(new MarkupLabel(controls_.gbUpdate), "lbDescription");
     controls_.lbDescription->setText(QStringLiteral(
         "1. Wybierz plik paczki (<b>*.eez</b>), następnie odpowidnią obudowę (<b>*.eep</b>) "
         "<br><br>2. Załóż <b>baterie</b> do pilota i podłącz<br><b>złącze</b> programatora<br><br>"

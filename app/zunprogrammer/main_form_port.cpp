@@ -4,7 +4,6 @@
 #include "main_form.h"
 
 #include "port_choice.h"
-#include "serial_device_list.h"
 
 #include "zun/engine/memprog.h"
 
@@ -35,7 +34,8 @@ QString PortNameOf(const QComboBox& box, int index)
 void TMainForm::LoadConfig()
 {
     QComboBox& box = *controls_.cbCom;
-    const std::vector<SerialDevice> extra = ExtraSerialDevices(ReportedSerialDevices());
+    const std::vector<SerialDevice> extra =
+        context_.serialDevices ? ExtraSerialDevices(context_.serialDevices()) : std::vector<SerialDevice>{};
     for (const SerialDevice& device : extra) {
         box.addItem(device.shownName, device.path);
     }

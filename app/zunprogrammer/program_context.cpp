@@ -1,6 +1,7 @@
 #include "program_context.h"
 
 #include "qt_user_interaction.h"
+#include "serial_device_list.h"
 
 #include "zun/localisation/program_location.h"
 
@@ -26,6 +27,7 @@ ProgramContext ContextOfThisProcess(const QStringList& arguments)
     context.language = LanguageContext::ForThisProgram();
     context.ui = std::make_shared<QtUserInteraction>();
     context.arguments = arguments;
+    context.serialDevices = &ReportedSerialDevices;
     return context;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "port_choice.h"
 #include "user_interaction.h"
 
 #include "zun/localisation/language_context.h"
@@ -9,6 +10,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace zun {
 class TMemProg;
@@ -26,6 +28,8 @@ struct ProgramContext {
     // Called once on the main window's engine right after its creation (tests attach a virtual
     // programmer box here); empty for the real ports.
     std::function<void(TMemProg&)> prepareEngine;
+    // The serial devices the system reports now (the port box offers them after its five items).
+    std::function<std::vector<SerialDevice>()> serialDevices;
     // Where the batch switches' messages go besides their boxes, for scripts and terminals.
     std::ostream* terminalOut = &std::cout;
     std::ostream* terminalErr = &std::cerr;

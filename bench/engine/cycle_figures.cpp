@@ -33,7 +33,7 @@ std::ostream& Millis(std::ostream& out, double micros, int width, int decimals)
 
 void PrintLinkRow(std::ostream& out, const CycleFigures& f, double floorMicros)
 {
-    out << "  " << std::left << std::setw(4) << f.link << std::right << std::setw(8) << f.operationsPerCycle
+    out << "  " << std::left << std::setw(13) << f.link << std::right << std::setw(8) << f.operationsPerCycle
         << ' ' << std::left << std::setw(14) << f.operationName << std::right << std::setprecision(2)
         << std::setw(5) << f.pollsPerPage << " (" << f.refusedPollsPerPage << " refused)";
     Millis(out, f.modelledMillis * 1000.0, 9, 1);
@@ -61,6 +61,8 @@ void PrintShareCheck(std::ostream& out, const std::map<std::string, CycleFigures
     const char* separator = "\n  ";
     for (const auto& entry : figures) {
         const CycleFigures& f = entry.second;
+        if (f.engineCpuMicros <= 0.0 && f.deviceCpuMicros <= 0.0)
+            continue;  // a link whose shares were not measured apart
         out << separator << f.link << ' ' << std::setprecision(3)
             << (f.engineCpuMicros + f.deviceCpuMicros) / 1000.0 << " ms / " << f.cycleCpuMicros / 1000.0
             << " ms (" << f.cycles << " cycles)";
@@ -141,9 +143,9 @@ void PrintSummary(std::ostream& out)
     out << "\nProgramming cycle (" << device.name << ", " << device.size << "-byte image, " << floor.pages
         << " pages). Simulated time:\n  " << kSerialCallMicros << " us per serial line call, "
         << kExchangeMicros / 1000 << " ms per USB exchange, tWR " << kWriteCycleMicros / 1000 << " ms.\n";
-    out << "                                                    modelled  chip floor  "
+    out << "                                                             modelled  chip floor  "
            "-------- CPU per cycle --------\n"
-           "  link  bus operations / cycle polls / page           cycle               "
+           "  link           bus operations / cycle polls / page           cycle               "
            "  engine     device      whole\n";
     const double floorMicros = floor.TotalMicros(kFastModeHz);
     for (const auto& entry : figures)

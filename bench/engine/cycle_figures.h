@@ -12,7 +12,7 @@ namespace zun::bench {
 
 // The figures of one link's programming cycle, as its benchmark last measured them.
 struct CycleFigures {
-    std::string link;  // "COM" or "USB"
+    std::string link;  // "COM", "USB" or "USB libftdi1"
     std::string operationName;  // what one bus operation of the link is, plural
     std::uint64_t operationsPerCycle = 0;
     std::uint64_t busBytes = 0;  // bytes on the bus in one cycle, polling included

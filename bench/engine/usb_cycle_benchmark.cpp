@@ -1,6 +1,8 @@
 // Whole programming cycles on the USB link against the 24C16 model, through the fake vendor driver
 // that the engine loads by file name: USB exchanges per cycle, polling attempts per page, the
-// modelled duration, and the engine's own CPU time.
+// modelled duration, and the engine's own CPU time. The same cycle on the libftdi1 route, through
+// the fake libftdi1: its exchanges (reads of samples, each ended by the chip's latency timer) and
+// modelled duration beside the vendor route's.
 
 #include "bus_traffic.h"
 #include "cpu_stopwatch.h"
@@ -28,6 +30,8 @@ namespace {
 
 constexpr const char* kFakeDriverPath = ZUN_FAKE_FTD2XX_PATH;
 constexpr const char* kRecorderDriverPath = ZUN_RECORDER_FTD2XX_PATH;
+constexpr const char* kFakeLibFtdiPath = ZUN_FAKE_LIBFTDI_PATH;
+constexpr const char* kNoDriverPath = "/nonexistent/libftd2xx.so";
 
 fake_ftdi::Environment& FakeDriver()
 {
@@ -71,6 +75,7 @@ void Attach(TMemProg& prog, UsbBox& box, const char* driverLibrary)
     prog.SetClock(&box.clock);
     prog.SetPortName("USB");
     prog.SetDriverLibraryName(driverLibrary);
+    prog.SetLibFtdiLibraryName(kFakeLibFtdiPath);
 }
 
 // One cycle, recorded through the recorder driver: what went over the bus. Its driver calls stay
@@ -215,6 +220,66 @@ void BM_UsbProgrammingCycle(benchmark::State& state)
 }
 
 BENCHMARK(BM_UsbProgrammingCycle)->Unit(benchmark::kMillisecond);
+
+// The libftdi1 route's cycle, as a user without the vendor's library runs it: the engine loads the
+// fake libftdi1 by file name. Its exchanges and modelled time come from a traced reference cycle;
+// each iteration is then one cycle on a freshly plugged-in box (engine, provider, fake and model).
+void BM_UsbLibFtdiProgrammingCycle(benchmark::State& state)
+{
+    UsbReference reference;
+    {
+        UsbBox box;
+        box.model.SetTracing(true);
+        TMemProg prog(nullptr);
+        Attach(prog, box, kNoDriverPath);
+        prog.Image() = CycleImage();
+        reference.result = prog.ProgramMemory();
+        reference.exchanges = FakeDriver().counters.exchanges;
+        reference.modelledMicros = box.clock.Micros();
+        reference.pages = box.model.PageWrites();
+        reference.traffic = SummarizeTraffic(box.model.Trace());
+        reference.librariesReleased =
+            !LibraryLoaded(kFakeLibFtdiPath) && prog.UsbDriverName().rfind("libftdi1", 0) == 0;
+    }
+    if (reference.result != ResultOk || !reference.librariesReleased) {
+        FailBenchmark(state, "the reference cycle on the libftdi1 route did not end in 0 on libftdi1");
+        return;
+    }
+
+    TMemProg prog(nullptr);
+    prog.Image() = CycleImage();
+    CpuStopwatch cycleCpu;
+    bool allFine = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto box = std::make_unique<UsbBox>();
+        Attach(prog, *box, kNoDriverPath);
+        state.ResumeTiming();
+
+        cycleCpu.Start();
+        const std::uint8_t result = prog.ProgramMemory();
+        cycleCpu.Stop();
+
+        state.PauseTiming();
+        allFine = allFine && result == ResultOk;
+        box.reset();
+        state.ResumeTiming();
+    }
+    if (!allFine) {
+        FailBenchmark(state, "a cycle on the libftdi1 route did not end in 0");
+        return;
+    }
+
+    CycleFigures figures = FiguresOfCycle("USB libftdi1", "USB exchanges", reference.exchanges,
+                                          reference.traffic, reference.pages, reference.modelledMicros);
+    figures.cycleCpuMicros = cycleCpu.MeanMicros();
+    figures.cycles = static_cast<std::uint64_t>(state.iterations());
+    state.counters["exchanges_per_cycle"] = static_cast<double>(figures.operationsPerCycle);
+    SetCycleCounters(state, figures);
+    PublishFigures(figures);
+}
+
+BENCHMARK(BM_UsbLibFtdiProgrammingCycle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

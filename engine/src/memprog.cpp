@@ -69,7 +69,7 @@ private:
 
 TMemProg::TMemProg(ProgressHost* progress)
     : progress_(progress), serialPortOpener_(&OpenSystemSerialPort),
-      driverLibraryName_(ftdi::DefaultLibraryName())
+      driverLibraryName_(ftdi::DefaultLibraryName()), libFtdiLibraryName_(ftdi::DefaultLibFtdiLibraryName())
 {}
 
 TMemProg::~TMemProg()
@@ -90,6 +90,11 @@ void TMemProg::SetSerialPortOpener(SerialPortOpener opener)
 void TMemProg::SetDriverLibraryName(std::string name)
 {
     driverLibraryName_ = std::move(name);
+}
+
+void TMemProg::SetLibFtdiLibraryName(std::string name)
+{
+    libFtdiLibraryName_ = std::move(name);
 }
 
 void TMemProg::SetClock(const MillisecondClock* clock)
@@ -142,14 +147,20 @@ bool TMemProg::OpenLink()
     linkError_.clear();
     // The link kind is taken here, once: a port name changed during the cycle cannot split it.
     std::unique_ptr<ProgrammerLink> link;
+    UsbLink* usbLink = nullptr;
     if (portName_ == kUsbPortName) {
-        link = std::make_unique<UsbLink>(driverLibraryName_, pollTimer_, readBackTimer_);
+        auto usb =
+            std::make_unique<UsbLink>(driverLibraryName_, libFtdiLibraryName_, pollTimer_, readBackTimer_);
+        usbLink = usb.get();
+        link = std::move(usb);
     } else {
         link = std::make_unique<ComLink>(portName_, linePolarity_, serialPortOpener_, pollTimer_);
     }
     // The link counts as open only once Open has succeeded; a failed or interrupted open is
     // undone by the link's own destructor.
-    if (!link->Open()) {
+    const bool opened = link->Open();
+    usbDriverName_ = usbLink != nullptr ? usbLink->DriverName() : std::string();
+    if (!opened) {
         linkError_ = link->OpenError();
         return false;
     }

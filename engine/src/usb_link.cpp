@@ -32,8 +32,10 @@ constexpr double kClockRateFactor = 2.0;
 
 }  // namespace
 
-UsbLink::UsbLink(std::string libraryName, TTiming& pollTimer, TTiming& readBackTimer)
-    : ProgrammerLink(pollTimer), libraryName_(std::move(libraryName)), readBackTimer_(readBackTimer)
+UsbLink::UsbLink(std::string libraryName, std::string libFtdiLibraryName, TTiming& pollTimer,
+                 TTiming& readBackTimer)
+    : ProgrammerLink(pollTimer), libraryName_(std::move(libraryName)),
+      libFtdiLibraryName_(std::move(libFtdiLibraryName)), readBackTimer_(readBackTimer)
 {}
 
 // The device is closed and the library released if the owner drops the link while it is open.
@@ -57,20 +59,30 @@ std::uint16_t UsbLink::ClockDivisor(double f)
 
 bool UsbLink::BindDriver()
 {
+    driver_ = ftdi::FunctionTable{};
+    driverName_.clear();
     std::string reason;
-    if (!library_.Load(libraryName_, reason)) {
-        driver_ = ftdi::FunctionTable{};
-        openError_ = "cannot load the USB driver library " + libraryName_ + ": " + reason;
+    // The vendor's library when it loads: a machine that has it installed keeps using it.
+    if (library_.Load(libraryName_, reason)) {
+        driverName_ = "D2XX (" + libraryName_ + ")";
+        ftdi::FunctionTable table;
+        std::string missing;
+        if (!ftdi::BindFunctionTable(library_, table, missing)) {
+            ReleaseDriver();
+            openError_ = "the USB driver library " + libraryName_ + " lacks the function " + missing;
+            return false;
+        }
+        driver_ = table;
+        return true;
+    }
+    std::string libFtdiReason;
+    if (!libFtdi_.Load(libFtdiLibraryName_, libFtdiReason)) {
+        openError_ = "no USB driver library: cannot load the USB driver library " + libraryName_ + ": "
+            + reason + "; " + libFtdiReason;
         return false;
     }
-    ftdi::FunctionTable table;
-    std::string missing;
-    if (!ftdi::BindFunctionTable(library_, table, missing)) {
-        ReleaseDriver();
-        openError_ = "the USB driver library " + libraryName_ + " lacks the function " + missing;
-        return false;
-    }
-    driver_ = table;
+    driverName_ = "libftdi1 (" + libFtdiLibraryName_ + ")";
+    driver_ = libFtdi_.Table();
     return true;
 }
 
@@ -78,6 +90,7 @@ void UsbLink::ReleaseDriver()
 {
     driver_ = ftdi::FunctionTable{};
     library_.Unload();
+    libFtdi_.Unload();
 }
 
 // ---- Link ----------------------------------------------------------------------------------
@@ -94,13 +107,21 @@ bool UsbLink::Open()
         handle_ = nullptr;
         return false;
     }
-    std::string description = kDeviceDescription;  // the driver takes a non-const pointer
     ftdi::Handle device = nullptr;
-    const ftdi::Status status = driver_.FT_OpenEx(description.data(), ftdi::kOpenByDescription, &device);
-    if (status != ftdi::kOk || device == nullptr) {
+    if (libFtdi_.IsLoaded()) {
+        // libftdi1 opens through its provider, which names the cause of a failure.
+        device = libFtdi_.OpenByDescription(kDeviceDescription, openError_);
+    } else {
+        std::string description = kDeviceDescription;  // the driver takes a non-const pointer
+        const ftdi::Status status = driver_.FT_OpenEx(description.data(), ftdi::kOpenByDescription, &device);
+        if (status != ftdi::kOk || device == nullptr) {
+            device = nullptr;
+            openError_ = std::string("no USB device \"") + kDeviceDescription + "\" (driver status "
+                + std::to_string(status) + ")";
+        }
+    }
+    if (device == nullptr) {
         handle_ = nullptr;
-        openError_ = std::string("no USB device \"") + kDeviceDescription + "\" (driver status "
-            + std::to_string(status) + ")";
         ReleaseDriver();
         return false;
     }

@@ -8,7 +8,7 @@
 
 #include "archive_test_support.h"
 #include "commands.h"
-#include "exit_codes.h"
+#include "zun/app/exit_status.h"
 
 namespace zun::test {
 namespace {

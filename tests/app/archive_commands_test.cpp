@@ -8,7 +8,7 @@
 
 #include "archive_test_support.h"
 #include "commands.h"
-#include "exit_codes.h"
+#include "zun/app/exit_status.h"
 
 namespace zun::test {
 namespace {
@@ -134,45 +134,45 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ArchiveCommandFailure,
     ::testing::Values(
         FailureCase{"PackWithoutFolder", cli::RunPackCommand,
-                    [](const TempFolder&) { return std::vector<std::string>{}; }, cli::kExitUsage,
+                    [](const TempFolder&) { return std::vector<std::string>{}; }, exit_status::kUsage,
                     "missing argument"},
         FailureCase{"PackUnknownOption", cli::RunPackCommand,
                     [](const TempFolder& f) {
                         return std::vector<std::string>{f.Path(), "--fast"};
                     },
-                    cli::kExitUsage, "unknown option --fast"},
+                    exit_status::kUsage, "unknown option --fast"},
         FailureCase{"PackMissingFolder", cli::RunPackCommand,
                     [](const TempFolder& f) { return std::vector<std::string>{f / "none"}; },
-                    cli::kExitNoInput, "does not exist"},
+                    exit_status::kNoInput, "does not exist"},
         FailureCase{"PackNothingToName", cli::RunPackCommand,
                     [](const TempFolder& f) { return std::vector<std::string>{f / "docs"}; },
-                    cli::kExitNoInput, "W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!"},
+                    exit_status::kNoInput, "W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!"},
         FailureCase{"PackIntoMissingFolder", cli::RunPackCommand,
                     [](const TempFolder& f) {
                         return std::vector<std::string>{f / "images", f / "no/p.eez"};
                     },
-                    cli::kExitCannotCreate, "Cannot create file"},
+                    exit_status::kCannotCreate, "Cannot create file"},
         FailureCase{"UnpackMissingPackage", cli::RunUnpackCommand,
                     [](const TempFolder& f) { return std::vector<std::string>{f / "none.eez"}; },
-                    cli::kExitNoInput, "Cannot open file"},
+                    exit_status::kNoInput, "Cannot open file"},
         FailureCase{"UnpackDamagedPackage", cli::RunUnpackCommand,
                     [](const TempFolder& f) {
                         return std::vector<std::string>{f / "damaged.eez", f / "out"};
                     },
-                    cli::kExitDataError, "zlib returned: data error"},
+                    exit_status::kDataError, "zlib returned: data error"},
         FailureCase{"UnpackRecursiveIsNoOption", cli::RunUnpackCommand,
                     [](const TempFolder& f) {
                         return std::vector<std::string>{f / "damaged.eez", "--recursive"};
                     },
-                    cli::kExitUsage, "unknown option --recursive"},
+                    exit_status::kUsage, "unknown option --recursive"},
         FailureCase{"ListCutPackage", cli::RunListCommand,
                     [](const TempFolder& f) { return std::vector<std::string>{f / "cut.eez"}; },
-                    cli::kExitDataError, "Stream read error"},
+                    exit_status::kDataError, "Stream read error"},
         FailureCase{"ListTwoPackages", cli::RunListCommand,
                     [](const TempFolder& f) {
                         return std::vector<std::string>{f / "cut.eez", f / "damaged.eez"};
                     },
-                    cli::kExitUsage, "unexpected argument"}),
+                    exit_status::kUsage, "unexpected argument"}),
     LabelOf());
 
 }  // namespace

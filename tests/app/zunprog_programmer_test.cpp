@@ -1,6 +1,6 @@
 #include "commands.h"
-#include "exit_codes.h"
 #include "system_texts.h"
+#include "zun/app/exit_status.h"
 #include "zun/engine/serial_lines.h"
 
 #include <gtest/gtest.h>
@@ -153,47 +153,47 @@ TEST_F(ZunprogProgrammerTest, BadInvocationsAreClearErrors)
         {"missing image",
          zun::cli::RunWriteCommand,
          {"--port", "SIM", Path("missing.eep")},
-         zun::cli::kExitNoInput,
+         zun::exit_status::kNoInput,
          "cannot open the image"},
         {"no port",
          zun::cli::RunWriteCommand,
          {Path("missing.eep")},
-         zun::cli::kExitUsage,
+         zun::exit_status::kUsage,
          "port is missing"},
         {"no file",
          zun::cli::RunReadCommand,
          {"--port", "SIM"},
-         zun::cli::kExitUsage,
+         zun::exit_status::kUsage,
          "file name is missing"},
         {"unknown fault",
          zun::cli::RunReadCommand,
          {"--port", "SIM", "--sim-fault", "rain", Path("b.bin")},
-         zun::cli::kExitUsage,
+         zun::exit_status::kUsage,
          "unknown fault"},
         {"fault on a real port",
          zun::cli::RunReadCommand,
          {"--port", "COM1", "--sim-fault", "absent", Path("b.bin")},
-         zun::cli::kExitUsage,
+         zun::exit_status::kUsage,
          "virtual programmer"},
         {"virtual port without its file",
          zun::cli::RunReadCommand,
          {"--port", "SIM:", Path("b.bin")},
-         zun::cli::kExitUsage,
+         zun::exit_status::kUsage,
          "SIM:FILE"},
         {"virtual port without its file (write)",
          zun::cli::RunWriteCommand,
          {"--port=SIM:", Path("missing.eep")},
-         zun::cli::kExitUsage,
+         zun::exit_status::kUsage,
          "SIM:FILE"},
         {"folder as the image",
          zun::cli::RunWriteCommand,
          {"--port", "SIM", dir_.string()},
-         zun::cli::kExitNoInput,
+         zun::exit_status::kNoInput,
          "cannot read the image"},
         {"folder as the virtual memory",
          zun::cli::RunReadCommand,
          {"--port", "SIM:" + dir_.string(), Path("b.bin")},
-         zun::cli::kExitNoInput,
+         zun::exit_status::kNoInput,
          "Cannot read the virtual memory file"},
     };
     for (const auto& c : cases) {
@@ -214,7 +214,7 @@ TEST_F(ZunprogProgrammerTest, AFailedReadLeavesNoBackupBehind)
 TEST_F(ZunprogProgrammerTest, ReadReportsSuccessOnlyOnceTheBackupIsWritten)
 {
     EXPECT_EQ(Run(zun::cli::RunReadCommand, {"--port", "SIM", Path("no-such-folder/backup.bin")}),
-              zun::cli::kExitCannotCreate);
+              zun::exit_status::kCannotCreate);
     EXPECT_EQ(out_.str().find("success"), std::string::npos) << out_.str();
     EXPECT_NE(err_.str().find("cannot write"), std::string::npos) << err_.str();
     EXPECT_FALSE(fs::exists(Path("no-such-folder")));
@@ -222,6 +222,17 @@ TEST_F(ZunprogProgrammerTest, ReadReportsSuccessOnlyOnceTheBackupIsWritten)
     ASSERT_EQ(Run(zun::cli::RunReadCommand, {"--port", "SIM", Path("backup.bin")}), 0) << err_.str();
     EXPECT_NE(out_.str().find("success: the whole memory read"), std::string::npos) << out_.str();
     EXPECT_EQ(ReadFile(Path("backup.bin")).size(), 2048u);
+}
+
+// Reads only, so that a programmer attached to the machine running the tests is never written:
+// whatever the machine has (the vendor's library, libftdi1, neither), the chosen driver is named.
+TEST_F(ZunprogProgrammerTest, VerboseNamesTheUsbDriverChosen)
+{
+    Run(zun::cli::RunReadCommand, {"--verbose", "--port", "USB", Path("backup.bin")});
+    EXPECT_NE(err_.str().find("zunprog: USB driver: "), std::string::npos) << err_.str();
+
+    Run(zun::cli::RunReadCommand, {"--port", "USB", Path("backup.bin")});
+    EXPECT_EQ(err_.str().find("USB driver:"), std::string::npos) << "only with --verbose";
 }
 
 }  // namespace

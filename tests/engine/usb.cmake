@@ -1,4 +1,5 @@
-# The USB link's tests and the fake vendor driver they load. Included by this folder's CMakeLists.
+# The USB link's tests and the fake driver libraries they load (the vendor's and libftdi1). Included by
+# this folder's CMakeLists.
 
 # The fake driver: a real shared library exporting the vendor's entry points by name, so that the
 # engine loads it exactly as it loads the real one. It reaches the bus model through the header-only
@@ -7,6 +8,7 @@
 function(zun_add_fake_ftd2xx target)
   add_library(${target} MODULE
       ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftd2xx.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_bitbang_chip.h
       ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftdi_environment.h)
   if(WIN32)
     target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_win.cpp)
@@ -25,29 +27,48 @@ zun_add_fake_ftd2xx(fake_ftd2xx)
 # The same library without FT_SetUSBParameters: a driver that lacks one entry point.
 zun_add_fake_ftd2xx(fake_ftd2xx_incomplete ZUN_FAKE_FTD2XX_WITHOUT_SET_USB_PARAMETERS)
 
+# The fake libftdi1, on the same simulated chip.
+add_library(fake_libftdi MODULE
+    ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_libftdi.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_bitbang_chip.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftdi_environment.h)
+if(WIN32)
+  target_sources(fake_libftdi PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_win.cpp)
+else()
+  target_sources(fake_libftdi PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_posix.cpp)
+endif()
+target_include_directories(fake_libftdi PRIVATE
+    ${PROJECT_SOURCE_DIR}/engine/include ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(fake_libftdi PRIVATE zun_warnings ${CMAKE_DL_LIBS})
+set_target_properties(fake_libftdi PROPERTIES CXX_VISIBILITY_PRESET hidden)
+
 add_executable(usb_link_tests
     usb_test_support.h usb_test_support.cpp
     usb_link_fixture.h
+    usb_routes.h
     usb_link_batch_test.cpp
     usb_link_flush_test.cpp
     usb_link_open_test.cpp
     usb_cycle_test.cpp
-    usb_bus_trace_test.cpp)
+    usb_bus_trace_test.cpp
+    usb_libftdi_route_test.cpp)
 target_link_libraries(usb_link_tests PRIVATE
     engine_test_support GTest::gtest_main ${CMAKE_DL_LIBS} zun_warnings)
 # The fake looks the test environment up in the running program by name.
 set_target_properties(usb_link_tests PROPERTIES ENABLE_EXPORTS ON)
 if(WIN32)
-  # Found by its name alone, in the program's folder, as Windows finds the vendor's DLL.
+  # Found by their names alone, in the program's folder, as Windows finds the driver DLLs.
   target_sources(usb_link_tests PRIVATE usb_test_support_win.cpp)
   target_compile_definitions(usb_link_tests PRIVATE
       ZUN_FAKE_FTD2XX_PATH="$<TARGET_FILE_NAME:fake_ftd2xx>"
-      ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<TARGET_FILE_NAME:fake_ftd2xx_incomplete>")
+      ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<TARGET_FILE_NAME:fake_ftd2xx_incomplete>"
+      ZUN_FAKE_LIBFTDI_PATH="$<TARGET_FILE_NAME:fake_libftdi>")
 else()
   target_sources(usb_link_tests PRIVATE usb_test_support_posix.cpp)
   target_compile_definitions(usb_link_tests PRIVATE
       ZUN_FAKE_FTD2XX_PATH="$<TARGET_FILE:fake_ftd2xx>"
-      ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<TARGET_FILE:fake_ftd2xx_incomplete>")
+      ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<TARGET_FILE:fake_ftd2xx_incomplete>"
+      ZUN_FAKE_LIBFTDI_PATH="$<TARGET_FILE:fake_libftdi>")
 endif()
-add_dependencies(usb_link_tests fake_ftd2xx fake_ftd2xx_incomplete)
+add_dependencies(usb_link_tests fake_ftd2xx fake_ftd2xx_incomplete fake_libftdi)
 zun_discover_tests(usb_link_tests DISCOVERY_TIMEOUT 60)

@@ -1,9 +1,11 @@
-// The USB link puts the same traffic on the bus as the tables of a programming cycle: each phase
+// The USB link puts the same traffic on the bus as the tables of a programming cycle, on both of its
+// routes (the vendor's driver library and libftdi1): each phase
 // goes out as one batch, and the model, following SCL and SDA state by state, must see exactly the
 // page writes, the polling attempts and the one sequential verify read.
 
 #include "bus_trace_match.h"
 #include "sim_programmer.h"
+#include "usb_routes.h"
 #include "usb_test_support.h"
 #include "zun/engine/memprog.h"
 
@@ -15,12 +17,12 @@
 namespace zun::test {
 namespace {
 
-class UsbBusTrace : public ::testing::Test {
+class UsbBusTrace : public ::testing::TestWithParam<UsbRoute> {
 protected:
     UsbBusTrace()
     {
         box_.Attach(prog_, "USB");
-        prog_.SetDriverLibraryName(kFakeDriverPath);
+        UseRoute(prog_, GetParam());
         FakeDriver().Reset(&box_.model);
         box_.model.SetTracing(true);
     }
@@ -30,7 +32,7 @@ protected:
     TMemProg prog_{nullptr};
 };
 
-TEST_F(UsbBusTrace, WholeCycleFollowsThePageWritePollingAndVerifyTables)
+TEST_P(UsbBusTrace, WholeCycleFollowsThePageWritePollingAndVerifyTables)
 {
     prog_.Image() = PatternImage(1000, 5);
     ASSERT_EQ(prog_.ProgramMemory(), ResultOk) << prog_.LinkError();
@@ -44,7 +46,7 @@ TEST_F(UsbBusTrace, WholeCycleFollowsThePageWritePollingAndVerifyTables)
     EXPECT_EQ(std::accumulate(refused.begin(), refused.end(), std::size_t{0}), box_.model.RefusedSelects());
 }
 
-TEST_F(UsbBusTrace, ReadMemoryReadsLikeTheVerifyPass)
+TEST_P(UsbBusTrace, ReadMemoryReadsLikeTheVerifyPass)
 {
     for (std::size_t i = 0; i < 2048; ++i) {
         box_.model.Memory()[i] = static_cast<std::uint8_t>(i * 3 + 1);
@@ -55,6 +57,8 @@ TEST_F(UsbBusTrace, ReadMemoryReadsLikeTheVerifyPass)
     EXPECT_TRUE(box_.model.Trace() == MemoryReadTable(chip));
     EXPECT_EQ(memory, chip);
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, UsbBusTrace, ::testing::ValuesIn(kUsbRoutes), RouteName());
 
 }  // namespace
 }  // namespace zun::test

@@ -1,10 +1,11 @@
-// Whole programming cycles over the USB link: the engine loads the fake driver library by file
-// name, exactly as it loads the vendor's, and the fake runs the pins against the 24C16 model.
+// Whole programming cycles over the USB link, on both of its routes: the engine loads the fake
+// driver library (the vendor's, or libftdi1 when the vendor's is missing) by file name, exactly as
+// it loads the real one, and the fake runs the pins against the 24C16 model.
 
 #include "disconnect_sweep.h"
 #include "sim_programmer.h"
-#include "system_texts.h"
 #include "usb_link_fixture.h"
+#include "usb_routes.h"
 #include "usb_test_support.h"
 #include "zun/engine/memprog.h"
 
@@ -16,6 +17,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zun::test {
@@ -31,35 +33,42 @@ protected:
     UsbCycle()
     {
         box_.Attach(prog_, "USB");
-        prog_.SetDriverLibraryName(kFakeDriverPath);
+        UseRoute(kVendorRoute);
         FakeDriver().Reset(&box_.model);
         box_.model.Memory().fill(kFormerContents);
     }
     ~UsbCycle() override { FakeDriver().Reset(nullptr); }
 
+    void UseRoute(const UsbRoute& route)
+    {
+        route_ = &route;
+        test::UseRoute(prog_, route);
+    }
+
     void ExpectNothingOpenOrLoaded(const std::string& context = "")
     {
         EXPECT_FALSE(prog_.LinkOpen()) << context;
-        EXPECT_EQ(FakeDriver().counters.openHandles, 0) << context;
-        EXPECT_FALSE(LibraryLoaded(kFakeDriverPath)) << context;
-        EXPECT_FALSE(LibraryLoaded(kIncompleteFakeDriverPath)) << context;
+        EXPECT_TRUE(NothingOfTheUsbLinkLeft()) << context;
     }
 
     std::vector<std::uint8_t> Memory() const
     {
         return {box_.model.Memory().begin(), box_.model.Memory().end()};
     }
-    const Lengths& WriteLengths() const { return FakeDriver().counters.writeLengths; }
+    // The link's batches, as the chip took them.
+    Lengths WriteLengths() const { return Batches(*route_); }
     std::size_t Exchanges(std::uint32_t length) const
     {
-        return static_cast<std::size_t>(std::count(WriteLengths().begin(), WriteLengths().end(), length));
+        const Lengths all = WriteLengths();
+        return static_cast<std::size_t>(std::count(all.begin(), all.end(), length));
     }
     Lengths Tail(std::size_t count) const
     {
-        const Lengths& all = WriteLengths();
+        const Lengths all = WriteLengths();
         return {all.end() - static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end()};
     }
 
+    const UsbRoute* route_ = nullptr;
     SimProgrammer box_;
     RecordingProgress progress_;
     TMemProg prog_{&progress_};
@@ -67,11 +76,13 @@ protected:
 
 // ---- Result 0 -------------------------------------------------------------------------------
 
-class UsbFullCycle : public UsbCycle, public ::testing::WithParamInterface<std::size_t> {};
+class UsbFullCycle : public UsbCycle,
+                     public ::testing::WithParamInterface<std::tuple<UsbRoute, std::size_t>> {};
 
 TEST_P(UsbFullCycle, WritesTheImagePaddedWithErasedBytes)
 {
-    prog_.Image() = PatternImage(GetParam(), 3);
+    UseRoute(std::get<0>(GetParam()));
+    prog_.Image() = PatternImage(std::get<1>(GetParam()), 3);
     ASSERT_EQ(prog_.ProgramMemory(), ResultOk) << prog_.LinkError();
     EXPECT_EQ(Memory(), ExpectedMemory(prog_.Image()));
     EXPECT_EQ(box_.model.PageWrites(), 128u);
@@ -90,15 +101,23 @@ TEST_P(UsbFullCycle, WritesTheImagePaddedWithErasedBytes)
         EXPECT_EQ(batchLengths.count(length), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ImageLengths, UsbFullCycle, ::testing::Values(0, 6, 100, 2048, 3000));
+INSTANTIATE_TEST_SUITE_P(ImageLengths, UsbFullCycle,
+                         ::testing::Combine(::testing::ValuesIn(kUsbRoutes),
+                                            ::testing::Values<std::size_t>(0, 6, 100, 2048, 3000)),
+                         [](const ::testing::TestParamInfo<std::tuple<UsbRoute, std::size_t>>& instance) {
+                             return std::string(std::get<0>(instance.param).name) + "_"
+                                 + std::to_string(std::get<1>(instance.param));
+                         });
 
 // ---- Result 1 -------------------------------------------------------------------------------
 
 struct OpenFailureCase {
     const char* name;
     const char* library;
-    bool deviceAttached;
-    std::string reasonMentions;
+    const char* libFtdiLibrary;
+    std::function<void(fake_ftdi::Options&)> arrange;
+    const char* reasonMentions;
+    const UsbRoute* then;  // the route of the next cycle, once the cause is gone
 };
 void PrintTo(const OpenFailureCase& row, std::ostream* os)
 {
@@ -106,27 +125,43 @@ void PrintTo(const OpenFailureCase& row, std::ostream* os)
 }
 
 const OpenFailureCase kOpenFailures[] = {
-    {"LibraryMissing", "/nonexistent/libftd2xx.so", true, test::MissingLibraryReason()},
-    {"LibraryLacksOneFunction", kIncompleteFakeDriverPath, true, "FT_SetUSBParameters"},
-    {"NoDeviceOfTheDescription", kFakeDriverPath, false, "USB ZUN-Programmer [v.1.0]"},
+    {"NeitherLibraryLoads", kMissingDriverPath, kMissingLibFtdiPath, [](fake_ftdi::Options&) {},
+     "no USB driver library", &kVendorRoute},
+    // The vendor's library loads, so it is the choice, even though it is unusable.
+    {"VendorLibraryLacksOneFunction", kIncompleteFakeDriverPath, kFakeLibFtdiPath, [](fake_ftdi::Options&) {},
+     "FT_SetUSBParameters", &kVendorRoute},
+    {"NoDeviceOfTheDescription", kFakeDriverPath, kFakeLibFtdiPath,
+     [](fake_ftdi::Options& options) { options.refuseOpen = true; }, "USB ZUN-Programmer [v.1.0]",
+     &kVendorRoute},
+    {"LibFtdiNoDeviceOfTheDescription", kMissingDriverPath, kFakeLibFtdiPath,
+     [](fake_ftdi::Options& options) { options.refuseOpen = true; },
+     "no USB device \"USB ZUN-Programmer [v.1.0]\"", &kLibFtdiRoute},
+    {"LibFtdiPermissionDenied", kMissingDriverPath, kFakeLibFtdiPath,
+     [](fake_ftdi::Options& options) { options.permissionDenied = true; },
+     "permission denied on the USB device 0403:6001", &kLibFtdiRoute},
+    {"LibFtdiDeviceHeldByAnotherProgram", kMissingDriverPath, kFakeLibFtdiPath,
+     [](fake_ftdi::Options& options) { options.heldByAnotherProgram = true; },
+     "\"USB ZUN-Programmer [v.1.0]\" is held by another program", &kLibFtdiRoute},
 };
 
 class UsbCycleOpenFailure : public UsbCycle, public ::testing::WithParamInterface<OpenFailureCase> {};
 
 TEST_P(UsbCycleOpenFailure, GivesResult1WithNothingLeftAndTheNextCycleStartsAtOnce)
 {
-    prog_.SetDriverLibraryName(GetParam().library);
-    FakeDriver().options.refuseOpen = !GetParam().deviceAttached;
+    const OpenFailureCase& row = GetParam();
+    prog_.SetDriverLibraryName(row.library);
+    prog_.SetLibFtdiLibraryName(row.libFtdiLibrary);
+    row.arrange(FakeDriver().options);
     prog_.Image() = PatternImage(100);
 
     EXPECT_EQ(prog_.ProgramMemory(), ResultPortError);
-    EXPECT_NE(prog_.LinkError().find(GetParam().reasonMentions), std::string::npos) << prog_.LinkError();
+    EXPECT_NE(prog_.LinkError().find(row.reasonMentions), std::string::npos) << prog_.LinkError();
     EXPECT_EQ(box_.model.HostClockPulses(), 0u);
-    EXPECT_TRUE(WriteLengths().empty());
+    EXPECT_TRUE(FakeDriver().counters.writeLengths.empty());
     ExpectNothingOpenOrLoaded();
 
-    prog_.SetDriverLibraryName(kFakeDriverPath);
-    FakeDriver().options.refuseOpen = false;
+    UseRoute(*row.then);
+    FakeDriver().options = fake_ftdi::Options{};
     EXPECT_EQ(prog_.ProgramMemory(), ResultOk);
     EXPECT_EQ(Memory(), ExpectedMemory(prog_.Image()));
     ExpectNothingOpenOrLoaded();
@@ -217,11 +252,13 @@ const FaultCase kFaultCases[] = {
      }},
 };
 
-class UsbCycleFault : public UsbCycle, public ::testing::WithParamInterface<FaultCase> {};
+class UsbCycleFault : public UsbCycle,
+                      public ::testing::WithParamInterface<std::tuple<UsbRoute, FaultCase>> {};
 
 TEST_P(UsbCycleFault, EndsWithItsResultAndClosesTheLink)
 {
-    const FaultCase& c = GetParam();
+    UseRoute(std::get<0>(GetParam()));
+    const FaultCase& c = std::get<1>(GetParam());
     prog_.Image() = PatternImage(2048, 5);
     c.arrange(box_.model);
     EXPECT_EQ(prog_.ProgramMemory(), c.result);
@@ -240,7 +277,10 @@ TEST_P(UsbCycleFault, EndsWithItsResultAndClosesTheLink)
     EXPECT_EQ(Memory(), ExpectedMemory(prog_.Image()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, UsbCycleFault, ::testing::ValuesIn(kFaultCases), RowName());
+INSTANTIATE_TEST_SUITE_P(Faults, UsbCycleFault,
+                         ::testing::Combine(::testing::ValuesIn(kUsbRoutes),
+                                            ::testing::ValuesIn(kFaultCases)),
+                         RouteAndRowName());
 
 TEST_F(UsbCycle, PortChangeDuringACycleDoesNotSwitchTheLink)
 {
@@ -275,43 +315,46 @@ TEST_F(UsbCycle, ExceptionFromTheHostEndsTheCycleWithNothingLeft)
 
 // ---- Disconnect at any point ----------------------------------------------------------------
 
-SweepLink UsbSweepLink()
+SweepLink UsbSweepLink(const UsbRoute& route)
 {
     SweepLink usb;
-    usb.attach = [](SimProgrammer& box, TMemProg& prog) {
+    usb.attach = [&route](SimProgrammer& box, TMemProg& prog) {
         box.Attach(prog, "USB");
-        prog.SetDriverLibraryName(kFakeDriverPath);
+        UseRoute(prog, route);
         FakeDriver().Reset(&box.model);
     };
     usb.nothingOpen = [](const SimProgrammer&, const TMemProg& prog) {
-        if (prog.LinkOpen() || FakeDriver().counters.openHandles != 0 || LibraryLoaded(kFakeDriverPath)) {
-            return ::testing::AssertionFailure() << "the device or the driver library is left";
-        }
-        return ::testing::AssertionSuccess();
+        if (prog.LinkOpen())
+            return ::testing::AssertionFailure() << "the link is left open";
+        return NothingOfTheUsbLinkLeft();
     };
     // After the verify read's last exchange only the bit-mode reset and the close remain.
     usb.operationsAfterLastSample = 2;
     return usb;
 }
 
+class UsbDisconnectSweep : public ::testing::TestWithParam<UsbRoute> {
+protected:
+    ~UsbDisconnectSweep() override { FakeDriver().Reset(nullptr); }
+};
+
 // A USB cycle is some 3100 driver calls, three per exchange: every stretch is swept whole.
-TEST(UsbDisconnectSweep, EveryPointOfTheCycleEndsInAFailureCodeWithNothingLeft)
+TEST_P(UsbDisconnectSweep, EveryPointOfTheCycleEndsInAFailureCodeWithNothingLeft)
 {
-    SweepDisconnects(UsbSweepLink(), PatternImage(2048, 9), 1000, 140);
-    FakeDriver().Reset(nullptr);
+    SweepDisconnects(UsbSweepLink(GetParam()), PatternImage(2048, 9), 1000, 140);
 }
 
-TEST(UsbDisconnectSweep, AShortImageIsProvenOnlyWhenItsPaddingWasReadBack)
+TEST_P(UsbDisconnectSweep, AShortImageIsProvenOnlyWhenItsPaddingWasReadBack)
 {
-    SweepDisconnects(UsbSweepLink(), PatternImage(100, 9), 1000, 60);
-    FakeDriver().Reset(nullptr);
+    SweepDisconnects(UsbSweepLink(GetParam()), PatternImage(100, 9), 1000, 60);
 }
 
-TEST(UsbDisconnectSweep, ABackupIsKeptOnlyWhenEveryByteWasRead)
+TEST_P(UsbDisconnectSweep, ABackupIsKeptOnlyWhenEveryByteWasRead)
 {
-    SweepBackupReads(UsbSweepLink(), PatternImage(2048, 6), 1000, 60);
-    FakeDriver().Reset(nullptr);
+    SweepBackupReads(UsbSweepLink(GetParam()), PatternImage(2048, 6), 1000, 60);
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, UsbDisconnectSweep, ::testing::ValuesIn(kUsbRoutes), RouteName());
 
 TEST_F(UsbCycle, DisconnectWhileClosingKeepsTheResultAndReleasesEverything)
 {

@@ -45,7 +45,8 @@ protected:
     ScriptedBus bus_{clock_};
     TTiming pollTimer_{&clock_};
     TTiming readBackTimer_{&clock_};
-    UsbLink link_{kFakeDriverPath, pollTimer_, readBackTimer_};
+    // The vendor's route alone: no libftdi1 to fall back on.
+    UsbLink link_{kFakeDriverPath, kMissingLibFtdiPath, pollTimer_, readBackTimer_};
 };
 
 // Names the instances of a parameterised test after their table rows' 'name'.

@@ -4,6 +4,7 @@
 
 #include "batch_messages.h"
 #include "working_folder_paths.h"
+#include "zun/app/archive_exit_status.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/file_system.h"
 #include "zun/archive/jv_zlib_multiple.h"
@@ -12,20 +13,6 @@
 namespace zun::batch {
 
 namespace {
-
-int ExitStatusFor(const ArchiveError& error)
-{
-    switch (error.ErrorKind()) {
-    case ArchiveError::Kind::CannotOpen:
-        return kExitNoInput;
-    case ArchiveError::Kind::CannotCreate:
-        return kExitCannotCreate;
-    case ArchiveError::Kind::DamagedPackage:
-    case ArchiveError::Kind::BadName:
-        return kExitDataError;
-    }
-    return kExitSoftware;
-}
 
 // A name is looked for in a folder only when it names no drive.
 bool MayResolve(const std::string& name)
@@ -40,21 +27,21 @@ std::string Joined(const std::string& folder, const std::string& name)
 
 // Runs one archiver operation the way the window's start-up does: an error ends the batch run
 // with its text in an error box and the window staying, the cursor restored. Returns the exit
-// status of the failure, or kExitSuccess when the operation returned.
+// status of the failure, or exit_status::kSuccess when the operation returned.
 template <class Operation>
 int RunArchiverOperation(BatchHost& host, Operation&& operation)
 {
     try {
         operation();
-        return kExitSuccess;
+        return exit_status::kSuccess;
     } catch (const ArchiveError& error) {
         host.SetBusyCursor(false);
         host.ShowMessage(MessageKind::Error, error.what());
-        return ExitStatusFor(error);
+        return exit_status::ForArchiveError(error);
     } catch (const std::exception& error) {
         host.SetBusyCursor(false);
         host.ShowMessage(MessageKind::Error, error.what());
-        return kExitSoftware;
+        return exit_status::kSoftware;
     }
 }
 
@@ -87,7 +74,7 @@ BatchOutcome RunPacking(const BatchRequest& request, BatchHost& host, const Work
     // Packing a folder that is not there would report an empty package as done.
     if (!fs::FolderExists(paths.OnDisk(source))) {
         host.ShowMessage(MessageKind::Error, std::string(kNoSourceFolderPrefix) + source);
-        return Closing(request.kind, host, kExitNoInput);
+        return Closing(request.kind, host, exit_status::kNoInput);
     }
 
     TJvZlibMultiple archiver;
@@ -118,7 +105,7 @@ BatchOutcome RunPacking(const BatchRequest& request, BatchHost& host, const Work
     const bool recursive = request.kind == BatchSwitch::PackRecursive;
     const int failure = RunArchiverOperation(
         host, [&] { archiver.PackFolderToFile(paths.OnDisk(source), recursive, paths.OnDisk(name)); });
-    if (failure != kExitSuccess)
+    if (failure != exit_status::kSuccess)
         return BatchOutcome{request.kind, failure, false};
 
     name = paths.Shown(archiver.ResultFileName, resultFromRelative);
@@ -128,9 +115,9 @@ BatchOutcome RunPacking(const BatchRequest& request, BatchHost& host, const Work
     host.SetStatusPanel1Text(name);
     // Without a package the archiver has shown its empty-folder message already.
     if (name.empty())
-        return Closing(request.kind, host, kExitNoInput);
+        return Closing(request.kind, host, exit_status::kNoInput);
     host.ShowMessage(MessageKind::Information, PackingDoneMessage(source, name));
-    return Closing(request.kind, host, kExitSuccess);
+    return Closing(request.kind, host, exit_status::kSuccess);
 }
 
 BatchOutcome RunUnpacking(const BatchRequest& request, BatchHost& host, const WorkingFolderPaths& paths)
@@ -143,11 +130,11 @@ BatchOutcome RunUnpacking(const BatchRequest& request, BatchHost& host, const Wo
     }
     if (!path_text::HasExtension(package, path_text::kPackageExtension)) {
         host.ShowMessage(MessageKind::Error, std::string(kOnlyPackagesMessage));
-        return Closing(request.kind, host, kExitUsage);
+        return Closing(request.kind, host, exit_status::kUsage);
     }
     if (!fs::FileExists(paths.OnDisk(package))) {
         host.ShowMessage(MessageKind::Error, std::string(kNoFileMessage));
-        return Closing(request.kind, host, kExitNoInput);
+        return Closing(request.kind, host, exit_status::kNoInput);
     }
     host.SetDestFolderText(request.destinationFolder);
     const std::string destination = host.DestFolderText();
@@ -163,7 +150,7 @@ BatchOutcome RunUnpacking(const BatchRequest& request, BatchHost& host, const Wo
 
     const int failure = RunArchiverOperation(
         host, [&] { archiver.UnpackFile(paths.OnDisk(package), paths.OnDisk(destination), true, true); });
-    if (failure != kExitSuccess)
+    if (failure != exit_status::kSuccess)
         return BatchOutcome{request.kind, failure, false};
 
     const std::string image = paths.Shown(archiver.ResultFileName, destinationRelative);
@@ -173,10 +160,10 @@ BatchOutcome RunUnpacking(const BatchRequest& request, BatchHost& host, const Wo
     host.SetStatusPanel1Text(image);
     if (!archiver.ResultFileName.empty() && fs::FileExists(archiver.ResultFileName)) {
         host.ShowMessage(MessageKind::Information, UnpackingDoneMessage(package, destination));
-        return Closing(request.kind, host, kExitSuccess);
+        return Closing(request.kind, host, exit_status::kSuccess);
     }
     host.ShowMessage(MessageKind::Error, std::string(kNoFileMessage));
-    return Closing(request.kind, host, kExitNoInput);
+    return Closing(request.kind, host, exit_status::kNoInput);
 }
 
 }  // namespace
@@ -200,7 +187,7 @@ BatchOutcome RunBatch(const BatchRequest& request, BatchHost& host, const std::s
     case BatchSwitch::Other:
         break;
     }
-    return BatchOutcome{request.kind, kExitSuccess, false};
+    return BatchOutcome{request.kind, exit_status::kSuccess, false};
 }
 
 BatchOutcome RunBatchCommandLine(const std::vector<std::string>& args, const std::string& programFolder,

@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "batch_command_line.h"
-#include "batch_exit_status.h"
 #include "batch_host.h"
+#include "zun/app/exit_status.h"
 
 namespace zun::batch {
 
 struct BatchOutcome {
     // The branch that ran.
     BatchSwitch ran = BatchSwitch::None;
-    // For scripts: kExitSuccess, or one of the statuses of batch_exit_status.h. Interactive
+    // For scripts: exit_status::kSuccess, or one of the statuses of zun/app/exit_status.h. Interactive
     // switches always succeed.
-    int exitStatus = kExitSuccess;
+    int exitStatus = exit_status::kSuccess;
     // True when the run posted a close request; false means the window goes on as usual (no
     // batch switch, an interactive switch, or an error raised while packing or unpacking).
     bool closeRequested = false;

@@ -3,17 +3,17 @@
 #include <ostream>
 
 #include "batch_command_line.h"
-#include "batch_exit_status.h"
 #include "batch_run.h"
 #include "terminal_batch_host.h"
+#include "zun/app/exit_status.h"
 
 namespace zun::batch {
 
 const std::string_view kTerminalUsage =
-    "usage: zunprogrammer [--no-window] /z|/d [SOURCE|. [PACKAGE|. [DESTINATION]]]\n"
-    "       zunprogrammer [--no-window] /u PACKAGE [DESTINATION]\n"
-    "       zunprogrammer /i      the window with the compression tab\n"
-    "       zunprogrammer /?      the help window, then the window\n"
+    "usage: ZUNProgrammer [--no-window] /z|/d [SOURCE|. [PACKAGE|. [DESTINATION]]]\n"
+    "       ZUNProgrammer [--no-window] /u PACKAGE [DESTINATION]\n"
+    "       ZUNProgrammer /i      the window with the compression tab\n"
+    "       ZUNProgrammer /?      the help window, then the window\n"
     "\n"
     "  /z  pack the *.eep and *.pdf files of SOURCE (\".\" or missing: the program's folder) into\n"
     "      PACKAGE (\".\" or missing: named after the first image, placed in DESTINATION,\n"
@@ -46,11 +46,11 @@ int RunHeadlessBatch(const std::vector<std::string>& args, const std::string& pr
     const BatchRequest request = ParseBatchCommandLine(args, programFolder);
     if (request.kind == BatchSwitch::Help) {
         out << kTerminalUsage;
-        return kExitSuccess;
+        return exit_status::kSuccess;
     }
     if (!IsBatchWork(request.kind)) {
-        err << "zunprogrammer: without a window only /z, /d and /u can run\n" << kTerminalUsage;
-        return kExitUsage;
+        err << "ZUNProgrammer: without a window only /z, /d and /u can run\n" << kTerminalUsage;
+        return exit_status::kUsage;
     }
     TerminalBatchHost terminal(out, err);
     return RunBatch(request, terminal, workingFolder).exitStatus;

@@ -27,7 +27,7 @@ LaunchDecision DecideLaunch(const std::vector<std::string>& args, const DisplayE
 // The batch line without any window: the work of "/z", "/d" and "/u" with every message on the
 // terminal only (information to out, errors and the archiver's empty-folder message to err).
 // "/?" writes the switches' usage to out. Anything else needs the window: a note on err and
-// kExitUsage. Returns the process exit status (batch_exit_status.h). workingFolder as for
+// exit_status::kUsage. Returns the process exit status (zun/app/exit_status.h). workingFolder as for
 // RunBatch: empty means the process's own.
 int RunHeadlessBatch(const std::vector<std::string>& args, const std::string& programFolder,
                      std::ostream& out, std::ostream& err, const std::string& workingFolder = {});

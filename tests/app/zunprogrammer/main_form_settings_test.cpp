@@ -56,6 +56,35 @@ TEST(PortSetting, ChosenPortIsWrittenOnCloseAndSelectedAtTheNextStart)
     EXPECT_EQ(sandbox.Main().Engine().PortName(), "COM3");
 }
 
+TEST(PortSetting, AnAdapterIsOfferedAndRememberedWhilePresent)
+{
+    WindowSandbox sandbox;
+    std::vector<app::SerialDevice> present{{"ttyS0", "/dev/ttyS0"}, {"ttyUSB0", "/dev/ttyUSB0"}};
+    sandbox.context.serialDevices = [&] { return present; };
+    sandbox.Start();
+    QComboBox& box = *sandbox.Main().Controls().cbCom;
+    ASSERT_EQ(box.count(), 6);  // ttyS0 is COM1 already
+    EXPECT_EQ(box.itemText(5), QStringLiteral("ttyUSB0"));
+    box.setCurrentIndex(5);
+    emit box.activated(5);
+    EXPECT_EQ(sandbox.Main().Engine().PortName(), "/dev/ttyUSB0");
+    sandbox.Stop();
+    EXPECT_EQ(IniFile(sandbox.SettingsPath()).ReadString("Config", "Device", {}), QByteArray("/dev/ttyUSB0"));
+
+    present.insert(present.begin() + 1, {"ttyACM0", "/dev/ttyACM0"});  // listed before it now
+    sandbox.Start();
+    EXPECT_EQ(sandbox.Main().Controls().cbCom->currentText(), QStringLiteral("ttyUSB0"));
+    sandbox.Main().Controls().cbCom->setCurrentIndex(2);
+    emit sandbox.Main().Controls().cbCom->activated(2);
+    sandbox.Stop();
+    EXPECT_EQ(IniFile(sandbox.SettingsPath()).ReadInteger("Config", "COM", 0), 3);
+    EXPECT_TRUE(IniFile(sandbox.SettingsPath()).ReadString("Config", "Device", {}).isEmpty());
+
+    present.clear();  // the adapter is gone: the COM value decides
+    sandbox.Start();
+    EXPECT_EQ(sandbox.Main().Controls().cbCom->currentText(), QStringLiteral("COM2"));
+}
+
 TEST(Language, FirstRunAsksEachTranslatedWindowOnceAndStillStarts)
 {
     WindowSandbox sandbox(QByteArray{});  // no settings file

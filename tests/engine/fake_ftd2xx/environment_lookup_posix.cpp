@@ -4,9 +4,17 @@
 
 namespace zun::fake_ftdi {
 
-EnvironmentLookup FindEnvironmentLookup()
+namespace {
+
+using EnvironmentLookup = Environment* (*)();
+
+const EnvironmentLookup lookup = reinterpret_cast<EnvironmentLookup>(dlsym(RTLD_DEFAULT, kEnvironmentSymbol));
+
+}  // namespace
+
+Environment* TestEnvironment()
 {
-    return reinterpret_cast<EnvironmentLookup>(dlsym(RTLD_DEFAULT, kEnvironmentSymbol));
+    return lookup != nullptr ? lookup() : nullptr;
 }
 
 }  // namespace zun::fake_ftdi

@@ -7,12 +7,19 @@
 
 namespace zun::fake_ftdi {
 
-EnvironmentLookup FindEnvironmentLookup()
+namespace {
+
+using EnvironmentLookup = Environment* (*)();
+
+// The program's own exports: the module of the process's executable.
+const EnvironmentLookup lookup = reinterpret_cast<EnvironmentLookup>(
+    reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(nullptr), kEnvironmentSymbol)));
+
+}  // namespace
+
+Environment* TestEnvironment()
 {
-    // The program's own exports: the module of the process's executable.
-    const HMODULE program = GetModuleHandleW(nullptr);
-    return reinterpret_cast<EnvironmentLookup>(
-        reinterpret_cast<void*>(GetProcAddress(program, kEnvironmentSymbol)));
+    return lookup != nullptr ? lookup() : nullptr;
 }
 
 }  // namespace zun::fake_ftdi

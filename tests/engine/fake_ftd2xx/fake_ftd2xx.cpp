@@ -1,16 +1,10 @@
 // A stand-in for the USB interface chip's vendor driver library: exports the eleven entry points the
-// USB link binds, by their names and with C linkage, and runs synchronous bit-bang against a
-// simulated I2C bus reached through sim::BusEndpoint alone.
-//
-// Bit bang as the chip does it: for every state written, all eight pins are sampled first and the
-// state is applied after, so sample i shows the pins as state i - 1 left them. Bits 3 and 6 are
-// inputs (bit 6 is the bus's SDA, bit 3 reads 1); bit 2 is SCL and reads the bus level, the
-// wired-AND of the box and the device; every other bit reads the output latch. Only the bits of
-// the bit-mode mask drive the pins; with mask 0x00 the box releases both lines.
+// USB link binds, by their names and with C linkage, and runs the chip of fake_bitbang_chip.h.
 //
 // Every call is one bus operation: once the simulated box is disconnected, calls fail with a
 // non-zero status and leave the bus alone.
 
+#include "fake_ftd2xx/fake_bitbang_chip.h"
 #include "fake_ftd2xx/fake_ftdi_environment.h"
 #include "zun/engine/ftdi_driver.h"
 
@@ -32,31 +26,18 @@
 namespace {
 
 using zun::fake_ftdi::Environment;
+using zun::fake_ftdi::kDescription;
 namespace status = zun::fake_ftdi;
 
-constexpr const char* kDescription = "USB ZUN-Programmer [v.1.0]";
 constexpr std::uint32_t kOpenByDescription = 2;
-constexpr std::uint8_t kSyncBitBang = 0x04;
-constexpr std::uint8_t kClockPin = 0x04;
-constexpr std::uint8_t kUnusedInputPin = 0x08;
-constexpr std::uint8_t kDataOutPin = 0x20;
-constexpr std::uint8_t kDataInPin = 0x40;
+// Divisors from 0x4000 carry sub-integer steps in their top bits; the link sets whole ones.
+constexpr std::uint32_t kWholeDivisorLimit = 0x4000;
 
-struct Device {
-    bool open = false;
-    std::uint8_t mask = 0;
-    std::uint8_t mode = 0;
-    std::uint8_t latch = 0;
-    bool samplesOverdue = false;  // the last exchange lost samples
-    std::vector<std::uint8_t> rxQueue;  // samples waiting for FT_Read
-};
-
-Device device;
+zun::fake_ftdi::BitBangChip device;
 
 Environment* Env()
 {
-    static const zun::fake_ftdi::EnvironmentLookup lookup = zun::fake_ftdi::FindEnvironmentLookup();
-    return lookup != nullptr ? lookup() : nullptr;
+    return zun::fake_ftdi::TestEnvironment();
 }
 
 void Log(Environment& env, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -94,53 +75,6 @@ std::uint32_t TakeSetting(void* handle)
     return Enter(handle, failure) != nullptr ? status::kOk : failure;
 }
 
-bool Drives(std::uint8_t pin)
-{
-    return device.mode == kSyncBitBang && (device.mask & pin) != 0;
-}
-
-// The box's outputs onto the bus: a line is pulled low only by a driving output holding 0.
-zun::sim::BusLevels DriveBus(Environment& env)
-{
-    const int scl = Drives(kClockPin) ? ((device.latch & kClockPin) != 0 ? 1 : 0) : 1;
-    const int sda = Drives(kDataOutPin) ? ((device.latch & kDataOutPin) != 0 ? 1 : 0) : 1;
-    env.counters.outputLatch = device.latch;
-    if (env.bus == nullptr)
-        return {scl, sda};
-    return env.bus->Drive(scl, sda);
-}
-
-zun::sim::BusLevels SenseBus(Environment& env)
-{
-    if (env.bus != nullptr)
-        return env.bus->Sense();
-    return {Drives(kClockPin) ? ((device.latch & kClockPin) != 0 ? 1 : 0) : 1,
-            Drives(kDataOutPin) ? ((device.latch & kDataOutPin) != 0 ? 1 : 0) : 1};
-}
-
-std::uint8_t SamplePins(Environment& env)
-{
-    const zun::sim::BusLevels levels = SenseBus(env);
-    std::uint8_t sample = device.latch | kUnusedInputPin;
-    sample = static_cast<std::uint8_t>(levels.sda != 0 ? sample | kDataInPin : sample & ~kDataInPin);
-    sample = static_cast<std::uint8_t>(levels.scl != 0 ? sample | kClockPin : sample & ~kClockPin);
-    return sample;
-}
-
-void RunBitBang(Environment& env, const std::uint8_t* states, std::uint32_t count)
-{
-    std::vector<std::uint8_t>& samples = env.counters.lastSamples;
-    samples.clear();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        samples.push_back(SamplePins(env));
-        device.latch = states[i];
-        DriveBus(env);
-    }
-    const std::uint32_t lost = std::min(env.options.withheldSamples, count);
-    device.samplesOverdue = lost > 0;
-    device.rxQueue.insert(device.rxQueue.end(), samples.begin(), samples.end() - lost);
-}
-
 }  // namespace
 
 FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_OpenEx(void* arg, std::uint32_t flags, void** handle)
@@ -160,7 +94,7 @@ FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_OpenEx(void* arg, std::uint32_t fl
         return status::kOk;
     if (device.open)
         return status::kDeviceNotOpened;  // in use
-    device = Device{};
+    device = zun::fake_ftdi::BitBangChip{};
     device.open = true;
     ++env->counters.openHandles;
     *handle = &device;
@@ -180,7 +114,7 @@ FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_Close(void* handle)
     if (!connected)
         return status::kIoError;
     device.mode = 0;
-    DriveBus(*env);
+    device.DriveBus(*env);
     return status::kOk;
 }
 
@@ -205,11 +139,7 @@ FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_Write(void* handle, void* buffer, 
         return status::kIoError;
     const std::uint32_t taken = count - std::min(env->options.writeShortfall, count);
     env->counters.writeLengths.push_back(taken);
-    if (device.mode == kSyncBitBang) {
-        RunBitBang(*env, static_cast<const std::uint8_t*>(buffer), taken);
-    } else if (taken > 0) {
-        device.latch = static_cast<const std::uint8_t*>(buffer)[taken - 1];
-    }
+    device.TakeStates(*env, static_cast<const std::uint8_t*>(buffer), taken);
     *written = taken;
     return status::kOk;
 }
@@ -267,18 +197,22 @@ FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_SetBitMode(void* handle, std::uint
     env = Enter(handle, failure);
     if (env == nullptr)
         return failure;
-    device.mask = mask;
-    device.mode = mode;
-    env->counters.bitModes.push_back({mask, mode, device.latch});
-    DriveBus(*env);
+    device.SetBitMode(*env, mask, mode);
     return status::kOk;
 }
 
 FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_SetDivisor(void* handle, std::uint16_t divisor)
 {
-    if (Environment* env = Env())
+    Environment* env = Env();
+    if (env != nullptr)
         Log(*env, "FT_SetDivisor(%u)", divisor);
-    return TakeSetting(handle);
+    std::uint32_t failure = status::kOk;
+    env = Enter(handle, failure);
+    if (env == nullptr)
+        return failure;
+    if (divisor < kWholeDivisorLimit)
+        env->counters.divisorEighths = divisor * 8u;
+    return status::kOk;
 }
 
 FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_Purge(void* handle, std::uint32_t mask)

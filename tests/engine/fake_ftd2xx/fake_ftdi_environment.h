@@ -1,8 +1,9 @@
 #pragma once
 
-// What the fake USB driver library shares with the test program that loads it. The test program
-// exports zun_fake_ftdi_environment() (C linkage) and the library looks it up in the running program
-// when it needs it, so the engine loads the fake by file name exactly as it loads the vendor's.
+// What the fake USB driver libraries (the vendor's driver and libftdi1) share with the test program
+// that loads them. The test program exports zun_fake_ftdi_environment() (C linkage) and each
+// library looks it up in the running program when it needs it, so the engine loads the fakes by
+// file name exactly as it loads the real libraries.
 
 #include "zun/engine/sim/bus_endpoint.h"
 
@@ -22,7 +23,8 @@ enum Status : std::uint32_t {
 };
 
 struct Options {
-    // Simulated time of one exchange (an FT_Write with its samples), successful or not.
+    // Simulated time of one exchange (an FT_Write with its samples, or on libftdi1 one read of the
+    // samples, which the chip's latency timer ends), successful or not.
     std::uint64_t exchangeMicros = 1000;
     // Simulated time of one queue query while samples are overdue, so a time-out ends at once.
     std::uint64_t queueStatusMicros = 100000;
@@ -37,6 +39,10 @@ struct Options {
     std::uint32_t queueOverstatement = 0;
     std::uint32_t readOverstatement = 0;
     bool refuseOpen = false;  // no device of the description is attached
+    // libftdi1 only: the USB device node may not be opened by this user; another program holds
+    // the device.
+    bool permissionDenied = false;
+    bool heldByAnotherProgram = false;
     bool openWithoutHandle = false;  // FT_OpenEx reports success but gives no handle
     bool failWrite = false;  // FT_Write reports an error and sends nothing
     bool failRead = false;  // FT_Read reports an error and delivers nothing
@@ -58,10 +64,19 @@ struct Counters {
     std::vector<std::uint32_t> writeLengths;  // states taken by every FT_Write, in order
     std::vector<std::uint8_t> lastSamples;  // every sample the last exchange produced
     std::vector<BitModeChange> bitModes;  // every FT_SetBitMode that took effect
-    std::uint64_t exchanges = 0;  // FT_Write calls, failed ones included
+    // FT_Write calls, failed ones included; on libftdi1 the reads of samples (ftdi_read_data).
+    std::uint64_t exchanges = 0;
     std::uint64_t queueQueries = 0;  // FT_GetQueueStatus calls
     int openHandles = 0;
     std::uint8_t outputLatch = 0;
+    // The chip's baud divisor in eighths as the last rate setting left it (the state clock is the
+    // 3 MHz baud clock divided by it), 0 before any.
+    std::uint32_t divisorEighths = 0;
+    // libftdi1 only: contexts made and not yet freed; the context's USB time-outs as the last
+    // transfer found them.
+    int libFtdiContexts = 0;
+    int usbReadTimeoutMs = 0;
+    int usbWriteTimeoutMs = 0;
 };
 
 struct Environment {
@@ -80,9 +95,12 @@ struct Environment {
 
 constexpr const char* kEnvironmentSymbol = "zun_fake_ftdi_environment";
 
-using EnvironmentLookup = Environment* (*)();
-// The running program's zun_fake_ftdi_environment, or null (one file per system).
-EnvironmentLookup FindEnvironmentLookup();
+// What the running program's zun_fake_ftdi_environment returns, or null when it has none (one file
+// per system). The function is looked up once, as the library is loaded: a function-local static
+// would need a guard, and under Windows' statically linked runtime the guard takes a thread-local
+// slot on each load of the library that unloading never gives back, so a sweep of a thousand
+// cycles would run out of them.
+Environment* TestEnvironment();
 
 }  // namespace zun::fake_ftdi
 

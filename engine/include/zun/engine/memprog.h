@@ -58,11 +58,16 @@ public:
     const std::string& LinkError() const { return linkError_; }
     // Between cycles no link is open and the USB driver library is not bound.
     bool LinkOpen() const;
+    // The USB driver the last opening of the USB link chose (the vendor's library when it loads,
+    // otherwise libftdi1), e.g. "libftdi1 (libftdi1.so.2)"; empty when neither loaded or no USB
+    // link was opened.
+    const std::string& UsbDriverName() const { return usbDriverName_; }
 
-    // Seams: how serial ports are opened, which file the USB driver library is, and the clock of the
-    // interval timers. The defaults are the system's own.
+    // Seams: how serial ports are opened, which files the USB driver libraries are (the vendor's and
+    // libftdi1), and the clock of the interval timers. The defaults are the system's own.
     void SetSerialPortOpener(SerialPortOpener opener);
     void SetDriverLibraryName(std::string name);
+    void SetLibFtdiLibraryName(std::string name);
     void SetClock(const MillisecondClock* clock);
 
 private:
@@ -89,6 +94,8 @@ private:
     std::string linkError_;
     SerialPortOpener serialPortOpener_;
     std::string driverLibraryName_;
+    std::string libFtdiLibraryName_;
+    std::string usbDriverName_;
     bool cycleRunning_ = false;
 };
 

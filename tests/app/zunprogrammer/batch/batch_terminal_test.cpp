@@ -180,7 +180,7 @@ TEST_P(BatchHeadlessInteractive, OnlyHelpWorksWithoutWindow)
     } else {
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(err.str(),
-                  "zunprogrammer: without a window only /z, /d and /u can run\n"
+                  "ZUNProgrammer: without a window only /z, /d and /u can run\n"
                       + std::string(batch::kTerminalUsage));
     }
 }

@@ -1,0 +1,51 @@
+#include "libftdi_api.h"
+
+#include "zun/engine/dynamic_library.h"
+
+#include <type_traits>
+
+namespace zun::ftdi {
+
+namespace {
+
+template <typename Visit>
+void ForEachLibFtdiFunction(LibFtdiApi& api, Visit&& visit)
+{
+    visit("ftdi_new", api.ftdi_new);
+    visit("ftdi_free", api.ftdi_free);
+    visit("ftdi_usb_open_desc", api.ftdi_usb_open_desc);
+    visit("ftdi_usb_close", api.ftdi_usb_close);
+    visit("ftdi_set_bitmode", api.ftdi_set_bitmode);
+    visit("ftdi_set_baudrate", api.ftdi_set_baudrate);
+    visit("ftdi_set_latency_timer", api.ftdi_set_latency_timer);
+    visit("ftdi_tciflush", api.ftdi_tciflush);
+    visit("ftdi_tcoflush", api.ftdi_tcoflush);
+    visit("ftdi_read_data", api.ftdi_read_data);
+    visit("ftdi_write_data", api.ftdi_write_data);
+    visit("ftdi_read_data_set_chunksize", api.ftdi_read_data_set_chunksize);
+    visit("ftdi_write_data_set_chunksize", api.ftdi_write_data_set_chunksize);
+    visit("ftdi_get_error_string", api.ftdi_get_error_string);
+}
+
+}  // namespace
+
+bool BindLibFtdiApi(const DynamicLibrary& library, LibFtdiApi& api, std::string& missing)
+{
+    LibFtdiApi bound;
+    missing.clear();
+    ForEachLibFtdiFunction(bound, [&](const char* name, auto& entry) {
+        if (!missing.empty())
+            return;
+        void* address = library.Resolve(name);
+        if (address == nullptr) {
+            missing = name;
+            return;
+        }
+        // The loader hands out an untyped address; the declared signature is the library's.
+        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(address);
+    });
+    api = missing.empty() ? bound : LibFtdiApi{};
+    return missing.empty();
+}
+
+}  // namespace zun::ftdi

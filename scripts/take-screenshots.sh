@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Takes the screenshots in docs/: the built program under Xvfb with a window manager, driven
+# with xdotool, in Polish and in English. Needs a build (scripts/build-and-run.sh builds one).
+#   scripts/take-screenshots.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+build=${1:-build}
+needed=(xvfb openbox xdotool imagemagick x11-utils)
+missing=()
+for p in "${needed[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+cmake --build "$build" --target ZUNProgrammer zunprog
+
+# A program folder as a user has it: the program, its language files, three packages.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+demo="$scratch/Piloty"
+mkdir -p "$demo"
+cp "$build/app/ZUNProgrammer" "$demo/"
+cp -r "$build/app/lang" "$demo/"
+image() {  # signature, file
+  { printf '%s' "$1"; head -c 2042 /dev/zero | tr '\0' '\132'; } > "$2"
+}
+mkdir -p "$demo/src"
+image 'QXAT1 ' "$demo/src/TV.eep"; image 'QXAT2 ' "$demo/src/TV_2.eep"
+printf '%%PDF-1.4\n' > "$demo/src/TV.pdf"
+"$build/app/zunprog/zunprog" pack "$demo/src" "$demo/TV.eez" > /dev/null
+rm -rf "$demo/src"; mkdir -p "$demo/src"
+image 'QXAS1 ' "$demo/src/SAT.eep"; "$build/app/zunprog/zunprog" pack "$demo/src" "$demo/SAT.eez" > /dev/null
+rm -rf "$demo/src"; mkdir -p "$demo/src"
+image 'QXAD1 ' "$demo/src/DVD.eep"; "$build/app/zunprog/zunprog" pack "$demo/src" "$demo/DVD.eez" > /dev/null
+rm -rf "$demo/src"
+
+export DISPLAY=:97
+Xvfb "$DISPLAY" -screen 0 900x760x24 > /dev/null 2>&1 &
+xvfb=$!
+sleep 1
+openbox > /dev/null 2>&1 &
+wm=$!
+sleep 0.5
+program=0
+
+# The active window with its frame.
+shot() {
+  sleep 1.2
+  import -frame -window "$(xdotool getactivewindow)" "$repo/docs/$1.png"
+  echo "docs/$1.png"
+}
+start() {  # language file, arguments...
+  local language=$1; shift
+  printf '[Language]\r\nLang=%s\r\n[Config]\r\nCOM=2\r\n' "$demo/lang/$language.lng" > "$demo/ZUNProgrammer.ini"
+  (cd "$demo" && exec ./ZUNProgrammer "$@" > /dev/null 2>&1) &
+  program=$!
+  xdotool search --sync --onlyvisible --name 'ZUN Programmer' > /dev/null
+  sleep 1
+}
+stop() {
+  kill "$program" 2> /dev/null || true
+  wait "$program" 2> /dev/null || true
+}
+# Clicks at a point of the main window's client area.
+click() {
+  local id
+  id=$(xdotool search --onlyvisible --name 'ZUN Programmer - \[' | head -n 1)
+  xdotool mousemove --window "$id" "$1" "$2" click 1
+}
+
+for language in Polski English; do
+  suffix=$([ "$language" = Polski ] && echo pl || echo en)
+  start "$language"
+  shot "main-empty-$suffix"
+  click 30 226   # the third package of the list: TV.eez
+  shot "main-tv-$suffix"
+  click 153 34   # the language button of the tool bar
+  shot "language-dialog-$suffix"
+  xdotool key Escape
+  sleep 0.5
+  click 183 34   # the about button of the tool bar
+  shot "about-$suffix"
+  xdotool key Escape
+  stop
+done
+start Polski /i
+click 103 10   # the help menu, with its help entry in this mode
+sleep 0.5
+xdotool key Down Return
+shot "help"
+xdotool key Escape
+sleep 0.5
+click 130 345  # the compression tab
+shot "main-compression-pl"
+stop
+kill "$wm" "$xvfb" 2> /dev/null || true

@@ -1,0 +1,93 @@
+#pragma once
+
+// The two routes of the USB link to the chip, for tests that must hold on both: the vendor's
+// driver library, and libftdi1 when the vendor's is missing. Both are fakes built here, running
+// the same simulated chip.
+
+#include "usb_test_support.h"
+#include "zun/engine/libftdi_provider.h"
+#include "zun/engine/memprog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace zun::test {
+
+struct UsbRoute {
+    const char* name;
+    const char* driverLibrary;  // the vendor's
+    const char* libFtdiLibrary;
+    bool libFtdi;  // the route the link takes with these two
+};
+inline void PrintTo(const UsbRoute& route, std::ostream* os)
+{
+    *os << route.name;
+}
+
+inline const UsbRoute kVendorRoute = {"Vendor", kFakeDriverPath, kFakeLibFtdiPath, false};
+inline const UsbRoute kLibFtdiRoute = {"LibFtdi", kMissingDriverPath, kFakeLibFtdiPath, true};
+// Both libraries there: the vendor's is chosen; the vendor's missing: libftdi1.
+inline const UsbRoute kUsbRoutes[] = {kVendorRoute, kLibFtdiRoute};
+
+inline void UseRoute(TMemProg& prog, const UsbRoute& route)
+{
+    prog.SetDriverLibraryName(route.driverLibrary);
+    prog.SetLibFtdiLibraryName(route.libFtdiLibrary);
+}
+
+// The link's batches as they reached the chip. On libftdi1 a batch longer than the sample window
+// goes out in pieces of the window and a rest, joined back here (no batch of the link is a
+// multiple of the window).
+inline std::vector<std::uint32_t> Batches(const UsbRoute& route)
+{
+    const std::vector<std::uint32_t>& writes = FakeDriver().counters.writeLengths;
+    if (!route.libFtdi)
+        return writes;
+    std::vector<std::uint32_t> batches;
+    bool continued = false;
+    for (const std::uint32_t length : writes) {
+        if (continued)
+            batches.back() += length;
+        else
+            batches.push_back(length);
+        continued = length == ftdi::LibFtdiProvider::kSampleWindow;
+    }
+    return batches;
+}
+
+// Neither driver library is left loaded, no device open, no libftdi1 context alive.
+inline ::testing::AssertionResult NothingOfTheUsbLinkLeft()
+{
+    const fake_ftdi::Counters& counters = FakeDriver().counters;
+    if (counters.openHandles != 0 || counters.libFtdiContexts != 0)
+        return ::testing::AssertionFailure() << counters.openHandles << " devices and "
+                                             << counters.libFtdiContexts << " libftdi1 contexts left";
+    if (LibraryLoaded(kFakeDriverPath) || LibraryLoaded(kIncompleteFakeDriverPath)
+        || LibraryLoaded(kFakeLibFtdiPath))
+        return ::testing::AssertionFailure() << "a driver library is left loaded";
+    return ::testing::AssertionSuccess();
+}
+
+// Names the instances of a test over the routes.
+struct RouteName {
+    std::string operator()(const ::testing::TestParamInfo<UsbRoute>& instance) const
+    {
+        return instance.param.name;
+    }
+};
+
+// Names the instances of a test over the routes and a table: the route, then the row's name.
+struct RouteAndRowName {
+    template <typename Row>
+    std::string operator()(const ::testing::TestParamInfo<std::tuple<UsbRoute, Row>>& info) const
+    {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    }
+};
+
+}  // namespace zun::test
