@@ -11,12 +11,6 @@
 #include <utility>
 #include <vector>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include "zun/codepage/code_page_conversion.h"
@@ -212,36 +206,10 @@ std::optional<Conversion> Conversion::Open(const std::string& to, const std::str
     return Conversion(new CodePages{*toPage, *fromPage});
 }
 
-Conversion::Conversion(Conversion&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-
-Conversion& Conversion::operator=(Conversion&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-}
-
-Conversion::~Conversion()
-{
-    Close();
-}
-
 void Conversion::Close()
 {
     delete static_cast<CodePages*>(handle_);
     handle_ = nullptr;
-}
-
-std::optional<std::string> Conversion::Convert(std::string_view text) const
-{
-    return Run(text, nullptr);
-}
-
-std::string Conversion::ConvertReplacing(std::string_view text, std::string_view replacement) const
-{
-    return *Run(text, &replacement);
 }
 
 std::optional<std::string> Conversion::Run(std::string_view text, const std::string_view* replacement) const

@@ -2,9 +2,6 @@
 
 #include "system_error_text_win.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 namespace zun {
