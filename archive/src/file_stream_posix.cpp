@@ -35,37 +35,6 @@ ReadOnlyFileStream::~ReadOnlyFileStream()
     ::close(fd_);
 }
 
-namespace {
-
-constexpr std::size_t kBufferSize = 16 * 1024;
-
-}  // namespace
-
-std::size_t ReadOnlyFileStream::Read(void* buffer, std::size_t count)
-{
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = std::min(count, buffered_ - taken_);
-    if (done > 0) {
-        std::memcpy(bytes, buffer_.get() + taken_, done);
-        taken_ += done;
-    }
-    if (done < count) {
-        if (count - done >= kBufferSize) {
-            done += ReadFromFile(bytes + done, count - done);
-        } else {
-            if (!buffer_)
-                buffer_ = std::make_unique<char[]>(kBufferSize);
-            buffered_ = ReadFromFile(buffer_.get(), kBufferSize);
-            taken_ = std::min(count - done, buffered_);
-            if (taken_ > 0)
-                std::memcpy(bytes + done, buffer_.get(), taken_);
-            done += taken_;
-        }
-    }
-    position_ += done;
-    return done;
-}
-
 std::size_t ReadOnlyFileStream::ReadFromFile(char* buffer, std::size_t count)
 {
     std::size_t done = 0;

@@ -25,37 +25,11 @@ std::optional<Conversion> Conversion::Open(const std::string& to, const std::str
     return Conversion(handle);
 }
 
-Conversion::Conversion(Conversion&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-
-Conversion& Conversion::operator=(Conversion&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-}
-
-Conversion::~Conversion()
-{
-    Close();
-}
-
 void Conversion::Close()
 {
     if (handle_ != nullptr)
         ::iconv_close(static_cast<iconv_t>(handle_));
     handle_ = nullptr;
-}
-
-std::optional<std::string> Conversion::Convert(std::string_view text) const
-{
-    return Run(text, nullptr);
-}
-
-std::string Conversion::ConvertReplacing(std::string_view text, std::string_view replacement) const
-{
-    return *Run(text, &replacement);
 }
 
 std::optional<std::string> Conversion::Run(std::string_view text, const std::string_view* replacement) const
