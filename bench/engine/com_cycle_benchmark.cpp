@@ -6,6 +6,7 @@
 #include "cpu_stopwatch.h"
 #include "cycle_figures.h"
 #include "cycle_settings.h"
+#include "timed_cycle.h"
 #include "zun/engine/memprog.h"
 
 #include <benchmark/benchmark.h>
@@ -118,18 +119,8 @@ void BM_ComProgrammingCycle(benchmark::State& state)
     NullSerialLines nullPort;
     bool allFine = true;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto box = std::make_unique<ComBox>();
-        Attach(prog, *box);
-        state.ResumeTiming();
-
-        cycleCpu.Start();
-        const std::uint8_t result = prog.ProgramMemory();
-        cycleCpu.Stop();
-
-        state.PauseTiming();
-        allFine = allFine && result == ResultOk;
-        box.reset();
+        allFine =
+            TimedCycle<ComBox>(state, prog, cycleCpu, [&](ComBox& box) { Attach(prog, box); }) && allFine;
         auto replayBox = std::make_unique<ComBox>();
         std::unique_ptr<SerialLines> port = replayBox->OpenDirect();
         deviceCpu.Start();

@@ -10,13 +10,14 @@
 #include "cycle_settings.h"
 #include "driver_recording.h"
 #include "fake_ftd2xx/fake_ftdi_environment.h"
+#include "library_loaded.h"
+#include "timed_cycle.h"
 #include "usb_driver_replay.h"
 #include "zun/engine/memprog.h"
 #include "zun/engine/sim/eeprom_model.h"
 #include "zun/engine/sim/simulated_clock.h"
 
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,8 @@
 namespace zun::bench {
 
 namespace {
+
+using test::LibraryLoaded;
 
 constexpr const char* kFakeDriverPath = ZUN_FAKE_FTD2XX_PATH;
 constexpr const char* kRecorderDriverPath = ZUN_RECORDER_FTD2XX_PATH;
@@ -40,15 +43,6 @@ fake_ftdi::Environment& FakeDriver()
 DriverRecording& Recorder()
 {
     return *zun_bench_driver_recording();
-}
-
-bool LibraryLoaded(const char* path)
-{
-    void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr)
-        return false;
-    dlclose(handle);  // RTLD_NOLOAD still counts a reference
-    return true;
 }
 
 // A USB programmer box with a 24C16 behind it, freshly plugged in: the fake driver runs its pins
@@ -181,18 +175,9 @@ void BM_UsbProgrammingCycle(benchmark::State& state)
     CpuStopwatch engineCpu;
     bool allFine = true;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto box = std::make_unique<UsbBox>();
-        Attach(prog, *box, kFakeDriverPath);
-        state.ResumeTiming();
-
-        cycleCpu.Start();
-        const std::uint8_t result = prog.ProgramMemory();
-        cycleCpu.Stop();
-
-        state.PauseTiming();
-        allFine = allFine && result == ResultOk;
-        box.reset();
+        allFine = TimedCycle<UsbBox>(state, prog, cycleCpu,
+                                     [&](UsbBox& box) { Attach(prog, box, kFakeDriverPath); })
+            && allFine;
         auto replayBox = std::make_unique<UsbBox>();
         allFine = replay.Load(kFakeDriverPath) && allFine;
         deviceCpu.Start();
@@ -251,18 +236,9 @@ void BM_UsbLibFtdiProgrammingCycle(benchmark::State& state)
     CpuStopwatch cycleCpu;
     bool allFine = true;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto box = std::make_unique<UsbBox>();
-        Attach(prog, *box, kNoDriverPath);
-        state.ResumeTiming();
-
-        cycleCpu.Start();
-        const std::uint8_t result = prog.ProgramMemory();
-        cycleCpu.Stop();
-
-        state.PauseTiming();
-        allFine = allFine && result == ResultOk;
-        box.reset();
+        allFine =
+            TimedCycle<UsbBox>(state, prog, cycleCpu, [&](UsbBox& box) { Attach(prog, box, kNoDriverPath); })
+            && allFine;
         state.ResumeTiming();
     }
     if (!allFine) {

@@ -1,8 +1,6 @@
 #include "libftdi_api.h"
 
-#include "zun/engine/dynamic_library.h"
-
-#include <type_traits>
+#include "bind_by_name.h"
 
 namespace zun::ftdi {
 
@@ -31,21 +29,8 @@ void ForEachLibFtdiFunction(LibFtdiApi& api, Visit&& visit)
 
 bool BindLibFtdiApi(const DynamicLibrary& library, LibFtdiApi& api, std::string& missing)
 {
-    LibFtdiApi bound;
-    missing.clear();
-    ForEachLibFtdiFunction(bound, [&](const char* name, auto& entry) {
-        if (!missing.empty())
-            return;
-        void* address = library.Resolve(name);
-        if (address == nullptr) {
-            missing = name;
-            return;
-        }
-        // The loader hands out an untyped address; the declared signature is the library's.
-        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(address);
-    });
-    api = missing.empty() ? bound : LibFtdiApi{};
-    return missing.empty();
+    return BindByName(library, api, missing,
+                      [](LibFtdiApi& entries, auto&& visit) { ForEachLibFtdiFunction(entries, visit); });
 }
 
 }  // namespace zun::ftdi

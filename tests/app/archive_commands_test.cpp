@@ -7,31 +7,11 @@
 #include <sstream>
 
 #include "archive_test_support.h"
-#include "commands.h"
+#include "command_run.h"
 #include "zun/app/exit_status.h"
 
 namespace zun::test {
 namespace {
-
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-using Command = int (*)(const std::vector<std::string>&, cli::CommandIo&);
-
-CommandRun Call(Command command, const std::vector<std::string>& args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    cli::CommandIo io{out, err, false};
-    CommandRun run;
-    run.status = command(args, io);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 TEST(ArchiveCommands, PackListAndUnpackRoundTrip)
 {

@@ -7,16 +7,12 @@
 #include <sys/stat.h>
 
 #include "archive_test_support.h"
+#include "record_writer_cases.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/jv_zlib_multiple.h"
 
 namespace zun::test {
 namespace {
-
-std::string PackToString(TJvZlibMultiple& archiver, const std::string& folder, bool recursive)
-{
-    return ToString(archiver.PackFolderToStream(folder, recursive).Bytes());
-}
 
 // A link to a folder can form a loop, and a pipe or device may never end; none of them is packed,
 // while a link to a file is packed like the file.
@@ -41,39 +37,11 @@ TEST(RecordWriter, FolderLinksPipesAndDevicesAreNotPacked)
 
 // Names a POSIX host allows but a package cannot store: a backslash is the package's delimiter, and
 // bytes that are no UTF-8 are no text.
-struct HostNameCase {
-    const char* label;
-    std::string relativePath;
-    std::string reason;
-};
-void PrintTo(const HostNameCase& value, std::ostream* out)
-{
-    *out << value.label;
-}
-
-class HostOnlyName : public ::testing::TestWithParam<HostNameCase> {};
-
-TEST_P(HostOnlyName, StopsPackingWithAnErrorNamingTheFile)
-{
-    TempFolder folder;
-    WriteFile(folder / GetParam().relativePath, "x");
-    TJvZlibMultiple archiver;
-
-    try {
-        archiver.PackFolderToStream(folder.Path(), true);
-        FAIL() << "packing went on";
-    } catch (const ArchiveError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot store the name of file \"" + folder.Path() + "/" + GetParam().relativePath
-                      + "\" in a package: " + GetParam().reason);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Names, HostOnlyName,
-                         ::testing::Values(HostNameCase{"NotUtf8", "\xFF\xFE.eep",
-                                                        "code page CP1250 cannot hold the name"},
-                                           HostNameCase{"Backslash", "a\\b.eep", "the name contains \"\\\""}),
-                         LabelOf());
+INSTANTIATE_TEST_SUITE_P(
+    HostOnlyNames, UnstorableName,
+    ::testing::Values(UnstorableCase{"NotUtf8", "\xFF\xFE.eep", "code page CP1250 cannot hold the name"},
+                      UnstorableCase{"Backslash", "a\\b.eep", "the name contains \"\\\""}),
+    LabelOf());
 
 }  // namespace
 }  // namespace zun::test

@@ -7,16 +7,12 @@
 #include <set>
 
 #include "archive_test_support.h"
+#include "record_writer_cases.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/jv_zlib_multiple.h"
 
 namespace zun::test {
 namespace {
-
-std::string PackToString(TJvZlibMultiple& archiver, const std::string& folder, bool recursive)
-{
-    return ToString(archiver.PackFolderToStream(folder, recursive).Bytes());
-}
 
 TEST(RecordWriter, ThreeByteImageGivesTheDocumentedRecord)
 {
@@ -245,18 +241,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\xBF\xF3\xB3\xE6.eep"},
                       StoredCase{"CodePageIsASetting", "ß.pdf", "CP1252", "", "\xDF.pdf"}),
     LabelOf());
-
-struct UnstorableCase {
-    const char* label;
-    std::string relativePath;
-    std::string reason;
-};
-void PrintTo(const UnstorableCase& value, std::ostream* out)
-{
-    *out << value.label;
-}
-
-class UnstorableName : public ::testing::TestWithParam<UnstorableCase> {};
 
 TEST_P(UnstorableName, StopsPackingWithAnErrorNamingTheFile)
 {

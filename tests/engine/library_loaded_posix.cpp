@@ -1,6 +1,6 @@
 #include <dlfcn.h>
 
-#include "usb_test_support.h"
+#include "library_loaded.h"
 
 namespace zun::test {
 

@@ -1,9 +1,6 @@
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
-#include "usb_test_support.h"
+#include "library_loaded.h"
 
 namespace zun::test {
 

@@ -56,19 +56,16 @@ target_link_libraries(usb_link_tests PRIVATE
     engine_test_support GTest::gtest_main ${CMAKE_DL_LIBS} zun_warnings)
 # The fake looks the test environment up in the running program by name.
 set_target_properties(usb_link_tests PROPERTIES ENABLE_EXPORTS ON)
+# On Windows found by their names alone, in the program's folder, as Windows finds the driver DLLs;
+# elsewhere by their paths.
 if(WIN32)
-  # Found by their names alone, in the program's folder, as Windows finds the driver DLLs.
-  target_sources(usb_link_tests PRIVATE usb_test_support_win.cpp)
-  target_compile_definitions(usb_link_tests PRIVATE
-      ZUN_FAKE_FTD2XX_PATH="$<TARGET_FILE_NAME:fake_ftd2xx>"
-      ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<TARGET_FILE_NAME:fake_ftd2xx_incomplete>"
-      ZUN_FAKE_LIBFTDI_PATH="$<TARGET_FILE_NAME:fake_libftdi>")
+  set(zun_fake_library_file TARGET_FILE_NAME)
 else()
-  target_sources(usb_link_tests PRIVATE usb_test_support_posix.cpp)
-  target_compile_definitions(usb_link_tests PRIVATE
-      ZUN_FAKE_FTD2XX_PATH="$<TARGET_FILE:fake_ftd2xx>"
-      ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<TARGET_FILE:fake_ftd2xx_incomplete>"
-      ZUN_FAKE_LIBFTDI_PATH="$<TARGET_FILE:fake_libftdi>")
+  set(zun_fake_library_file TARGET_FILE)
 endif()
+target_compile_definitions(usb_link_tests PRIVATE
+    ZUN_FAKE_FTD2XX_PATH="$<${zun_fake_library_file}:fake_ftd2xx>"
+    ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<${zun_fake_library_file}:fake_ftd2xx_incomplete>"
+    ZUN_FAKE_LIBFTDI_PATH="$<${zun_fake_library_file}:fake_libftdi>")
 add_dependencies(usb_link_tests fake_ftd2xx fake_ftd2xx_incomplete fake_libftdi)
 zun_discover_tests(usb_link_tests DISCOVERY_TIMEOUT 60)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fake_ftd2xx/fake_ftdi_environment.h"
+#include "library_loaded.h"
 #include "zun/engine/sim/bus_endpoint.h"
 #include "zun/engine/sim/simulated_clock.h"
 
@@ -18,9 +19,6 @@ inline constexpr const char* kMissingLibFtdiPath = "/nonexistent/libftdi1.so.2";
 
 // The environment the fake driver library sees.
 fake_ftdi::Environment& FakeDriver();
-
-// Whether the program still has the library at 'path' loaded.
-bool LibraryLoaded(const char* path);
 
 // A bus with no EEPROM on it, only a device that pulls the data line low in answer to chosen host
 // states: the levels after the n-th Drive since Mark() carry SDA low when n is listed. Since the
