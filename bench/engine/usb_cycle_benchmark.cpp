@@ -89,6 +89,32 @@ struct UsbReference {
     bool replayFaithful = false;
 };
 
+// What a reference cycle did: the fake driver's exchanges and what the box went through.
+void NoteCycle(UsbReference& reference, const UsbBox& box)
+{
+    reference.exchanges = FakeDriver().counters.exchanges;
+    reference.modelledMicros = box.clock.Micros();
+    reference.pages = box.model.PageWrites();
+    reference.memory = box.model.Memory();
+    reference.traffic = SummarizeTraffic(box.model.Trace());
+}
+
+// The figures of a route: its reference cycle's, with the CPU time the iterations measured (a share
+// not measured stays 0), as counters and for the summary.
+void PublishCycle(benchmark::State& state, const char* link, const UsbReference& reference,
+                  double cycleCpuMicros, double engineCpuMicros = 0.0, double deviceCpuMicros = 0.0)
+{
+    CycleFigures figures = FiguresOfCycle(link, "USB exchanges", reference.exchanges, reference.traffic,
+                                          reference.pages, reference.modelledMicros);
+    figures.cycleCpuMicros = cycleCpuMicros;
+    figures.engineCpuMicros = engineCpuMicros;
+    figures.deviceCpuMicros = deviceCpuMicros;
+    figures.cycles = static_cast<std::uint64_t>(state.iterations());
+    state.counters["exchanges_per_cycle"] = static_cast<double>(figures.operationsPerCycle);
+    SetCycleCounters(state, figures);
+    PublishFigures(figures);
+}
+
 void RecordCycle(UsbReference& reference)
 {
     UsbBox box;
@@ -99,11 +125,7 @@ void RecordCycle(UsbReference& reference)
     prog.Image() = CycleImage();
     reference.result = prog.ProgramMemory();
     Recorder().PassOn();
-    reference.exchanges = FakeDriver().counters.exchanges;
-    reference.modelledMicros = box.clock.Micros();
-    reference.pages = box.model.PageWrites();
-    reference.memory = box.model.Memory();
-    reference.traffic = SummarizeTraffic(box.model.Trace());
+    NoteCycle(reference, box);
 }
 
 UsbReference MakeReference()
@@ -193,15 +215,8 @@ void BM_UsbProgrammingCycle(benchmark::State& state)
         return;
     }
 
-    CycleFigures figures = FiguresOfCycle("USB", "USB exchanges", reference.exchanges, reference.traffic,
-                                          reference.pages, reference.modelledMicros);
-    figures.cycleCpuMicros = cycleCpu.MeanMicros();
-    figures.engineCpuMicros = engineCpu.MeanMicros();
-    figures.deviceCpuMicros = deviceCpu.MeanMicros();
-    figures.cycles = static_cast<std::uint64_t>(state.iterations());
-    state.counters["exchanges_per_cycle"] = static_cast<double>(figures.operationsPerCycle);
-    SetCycleCounters(state, figures);
-    PublishFigures(figures);
+    PublishCycle(state, "USB", reference, cycleCpu.MeanMicros(), engineCpu.MeanMicros(),
+                 deviceCpu.MeanMicros());
 }
 
 BENCHMARK(BM_UsbProgrammingCycle)->Unit(benchmark::kMillisecond);
@@ -219,10 +234,7 @@ void BM_UsbLibFtdiProgrammingCycle(benchmark::State& state)
         Attach(prog, box, kNoDriverPath);
         prog.Image() = CycleImage();
         reference.result = prog.ProgramMemory();
-        reference.exchanges = FakeDriver().counters.exchanges;
-        reference.modelledMicros = box.clock.Micros();
-        reference.pages = box.model.PageWrites();
-        reference.traffic = SummarizeTraffic(box.model.Trace());
+        NoteCycle(reference, box);
         reference.librariesReleased =
             !LibraryLoaded(kFakeLibFtdiPath) && prog.UsbDriverName().rfind("libftdi1", 0) == 0;
     }
@@ -246,13 +258,7 @@ void BM_UsbLibFtdiProgrammingCycle(benchmark::State& state)
         return;
     }
 
-    CycleFigures figures = FiguresOfCycle("USB libftdi1", "USB exchanges", reference.exchanges,
-                                          reference.traffic, reference.pages, reference.modelledMicros);
-    figures.cycleCpuMicros = cycleCpu.MeanMicros();
-    figures.cycles = static_cast<std::uint64_t>(state.iterations());
-    state.counters["exchanges_per_cycle"] = static_cast<double>(figures.operationsPerCycle);
-    SetCycleCounters(state, figures);
-    PublishFigures(figures);
+    PublishCycle(state, "USB libftdi1", reference, cycleCpu.MeanMicros());
 }
 
 BENCHMARK(BM_UsbLibFtdiProgrammingCycle)->Unit(benchmark::kMillisecond);

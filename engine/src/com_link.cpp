@@ -44,32 +44,34 @@ void ComLink::Close()
 
 // A level v drives its line asserted unless (v XOR polarity) is 1. A call the system refuses marks
 // the link as failed: the port is going, and nothing read from it from then on can be trusted.
-void ComLink::SetClockLine(int level)
+void ComLink::DriveLine(bool (SerialLines::*setLine)(bool), int level)
 {
     if (!port_)
         return;
-    if (!port_->SetRts(((level ^ polarity_) & 1) == 0))
+    if (!((*port_).*setLine)(((level ^ polarity_) & 1) == 0))
         MarkFailed();
+}
+
+void ComLink::SetClockLine(int level)
+{
+    DriveLine(&SerialLines::SetRts, level);
 }
 
 void ComLink::SetDataLine(int level)
 {
-    if (!port_)
-        return;
-    if (!port_->SetDtr(((level ^ polarity_) & 1) == 0))
-        MarkFailed();
+    DriveLine(&SerialLines::SetDtr, level);
 }
 
 // A status bit that is on reads as raw 0, off as raw 1; the level is raw XOR polarity.
 // A modem-status call that fails reads as a released line (1), which is also what an erased byte
 // or a missing acknowledge reads as; the link is marked as failed so that no transaction takes
 // that reading for the bus.
-int ComLink::ReadDataLine()
+int ComLink::ReadLine(bool (SerialLines::*readStatus)(bool&))
 {
     if (!port_)
         return 1;
     bool ok = true;
-    const bool on = port_->ReadCts(ok);
+    const bool on = ((*port_).*readStatus)(ok);
     if (!ok) {
         MarkFailed();
         return 1;
@@ -77,17 +79,14 @@ int ComLink::ReadDataLine()
     return (on ? 0 : 1) ^ (polarity_ & 1);
 }
 
+int ComLink::ReadDataLine()
+{
+    return ReadLine(&SerialLines::ReadCts);
+}
+
 int ComLink::ReadClockLine()
 {
-    if (!port_)
-        return 1;
-    bool ok = true;
-    const bool on = port_->ReadDsr(ok);
-    if (!ok) {
-        MarkFailed();
-        return 1;
-    }
-    return (on ? 0 : 1) ^ (polarity_ & 1);
+    return ReadLine(&SerialLines::ReadDsr);
 }
 
 int ComLink::SampleDataLine()

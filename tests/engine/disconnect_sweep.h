@@ -94,6 +94,44 @@ inline std::vector<std::uint8_t> FormerMemory()
     return std::vector<std::uint8_t>(sim::Eeprom24C16Model::kSize, kSweepFormerContents);
 }
 
+// Runs 'run' once for every point on a fresh box holding 'memoryBefore', cut off after that many
+// bus operations. A run ends in 0 only when the cut came too late to change the result, otherwise
+// in a failure code, a port error only for a box gone before the first call; 'leftRight' judges
+// what it left for its result, and nothing of the link may stay open. Reconnected, the next run
+// starts at once, ends in 0 and leaves what a whole run leaves. (The box's lines jump to idle as it
+// comes back, which the chip can take as the stop of a page it had latched.)
+inline void
+SweepCuts(const SweepLink& link, const std::vector<std::uint8_t>& memoryBefore, const CycleRun& run,
+          const CycleOperations& ops, const std::vector<std::uint64_t>& points,
+          const std::function<::testing::AssertionResult(const SimProgrammer&, std::uint8_t)>& leftRight)
+{
+    for (const std::uint64_t point : points) {
+        SCOPED_TRACE("disconnected after " + std::to_string(point) + " of " + std::to_string(ops.total)
+                     + " operations");
+        SimProgrammer box;
+        TMemProg prog(nullptr);
+        link.attach(box, prog);
+        std::copy(memoryBefore.begin(), memoryBefore.end(), box.model.Memory().begin());
+        box.model.SetDisconnectAfter(point);
+
+        const std::uint8_t result = run(prog);
+        if (point + link.operationsAfterLastSample >= ops.total) {
+            EXPECT_EQ(result, ResultOk);
+        } else {
+            EXPECT_TRUE(result == ResultPortError || result == ResultInitError || result == ResultMemoryError)
+                << "result " << int{result};
+        }
+        EXPECT_TRUE(leftRight(box, result));
+        EXPECT_EQ(result == ResultPortError, point == 0) << "result " << int{result};
+        EXPECT_TRUE(link.nothingOpen(box, prog));
+
+        box.Reconnect();
+        ASSERT_EQ(run(prog), ResultOk);
+        ASSERT_TRUE(leftRight(box, ResultOk));
+        EXPECT_TRUE(link.nothingOpen(box, prog));
+    }
+}
+
 // Programming cycles cut at every point: a 0 only when the cut came too late to matter and the
 // memory equals the image padded with 0xFF.
 inline void SweepDisconnects(const SweepLink& link, const std::vector<std::uint8_t>& image,
@@ -103,43 +141,21 @@ inline void SweepDisconnects(const SweepLink& link, const std::vector<std::uint8
         prog.Image() = image;
         return prog.ProgramMemory();
     };
-    const CycleOperations ops = CountCycleOperations(link, FormerMemory(), program);
+    const std::vector<std::uint8_t> memoryBefore = FormerMemory();
+    const CycleOperations ops = CountCycleOperations(link, memoryBefore, program);
     ASSERT_EQ(ops.afterPage.size(), 256u);
     // The opening, bus recovery and first page; a page between others; the random-read set-up
     // with the first verify page; the last verify page and the close.
     const std::vector<std::pair<int, int>> stretches = {{-1, 0}, {0, 1}, {127, 128}, {254, 256}};
-    for (const std::uint64_t point : SweepPoints(ops, stretches, stretch, spread)) {
-        SCOPED_TRACE("disconnected after " + std::to_string(point) + " of " + std::to_string(ops.total)
-                     + " operations");
-        SimProgrammer box;
-        TMemProg prog(nullptr);
-        link.attach(box, prog);
-        box.model.Memory().fill(kSweepFormerContents);
-        box.model.SetDisconnectAfter(point);
-
-        const std::uint8_t result = program(prog);
-        if (point + link.operationsAfterLastSample >= ops.total) {
-            EXPECT_EQ(result, ResultOk);
-        } else {
-            EXPECT_TRUE(result == ResultPortError || result == ResultInitError || result == ResultMemoryError)
-                << "result " << int{result};
-        }
-        if (result == ResultOk) {
-            EXPECT_TRUE(std::equal(box.model.Memory().begin(), box.model.Memory().end(),
-                                   ExpectedMemory(image).begin()));
-        }
-        // Only a box gone before the first call keeps the link from opening.
-        EXPECT_EQ(result == ResultPortError, point == 0) << "result " << int{result};
-        EXPECT_TRUE(link.nothingOpen(box, prog));
-
-        // Reconnected, the next cycle starts at once and succeeds. (The box's lines jump to idle
-        // as it comes back, which the chip can take as the stop of a page it had latched.)
-        box.Reconnect();
-        ASSERT_EQ(program(prog), ResultOk);
-        ASSERT_TRUE(
-            std::equal(box.model.Memory().begin(), box.model.Memory().end(), ExpectedMemory(image).begin()));
-        EXPECT_TRUE(link.nothingOpen(box, prog));
-    }
+    const auto expected = ExpectedMemory(image);
+    SweepCuts(link, memoryBefore, program, ops, SweepPoints(ops, stretches, stretch, spread),
+              [&expected](const SimProgrammer& box, std::uint8_t result) {
+                  if (result != ResultOk
+                      || std::equal(box.model.Memory().begin(), box.model.Memory().end(), expected.begin())) {
+                      return ::testing::AssertionSuccess();
+                  }
+                  return ::testing::AssertionFailure() << "the memory differs from the padded image";
+              });
 }
 
 // Backup reads cut at every point: a backup only when every byte was read (then it equals the
@@ -148,43 +164,27 @@ inline void SweepBackupReads(const SweepLink& link, const std::vector<std::uint8
                              std::uint64_t stretch, std::uint64_t spread)
 {
     std::vector<std::uint8_t> backup;
-    const CycleRun read = [&backup](TMemProg& prog) { return prog.ReadMemory(backup); };
+    const CycleRun read = [&backup](TMemProg& prog) {
+        backup.assign(3, 0x11);
+        return prog.ReadMemory(backup);
+    };
     const CycleOperations ops = CountCycleOperations(link, memory, read);
     ASSERT_EQ(ops.afterPage.size(), 128u);
     ASSERT_EQ(backup, memory);
     // The opening, bus recovery, random-read set-up and first page; a page between others; the
     // last page and the close.
     const std::vector<std::pair<int, int>> stretches = {{-1, 0}, {63, 64}, {126, 128}};
-    for (const std::uint64_t point : SweepPoints(ops, stretches, stretch, spread)) {
-        SCOPED_TRACE("disconnected after " + std::to_string(point) + " of " + std::to_string(ops.total)
-                     + " operations");
-        SimProgrammer box;
-        TMemProg prog(nullptr);
-        link.attach(box, prog);
-        std::copy(memory.begin(), memory.end(), box.model.Memory().begin());
-        box.model.SetDisconnectAfter(point);
-
-        backup.assign(3, 0x11);
-        const std::uint8_t result = read(prog);
-        if (point + link.operationsAfterLastSample >= ops.total) {
-            EXPECT_EQ(result, ResultOk);
-        } else {
-            EXPECT_TRUE(result == ResultPortError || result == ResultInitError || result == ResultMemoryError)
-                << "result " << int{result};
-        }
-        if (result == ResultOk) {
-            EXPECT_EQ(backup, memory);
-        } else {
-            EXPECT_TRUE(backup.empty()) << backup.size() << " bytes left as a backup";
-        }
-        EXPECT_EQ(result == ResultPortError, point == 0) << "result " << int{result};
-        EXPECT_TRUE(link.nothingOpen(box, prog));
-
-        box.Reconnect();
-        ASSERT_EQ(read(prog), ResultOk);
-        ASSERT_EQ(backup, memory);
-        EXPECT_TRUE(link.nothingOpen(box, prog));
-    }
+    SweepCuts(link, memory, read, ops, SweepPoints(ops, stretches, stretch, spread),
+              [&backup, &memory](const SimProgrammer&, std::uint8_t result) {
+                  if (result == ResultOk) {
+                      if (backup == memory)
+                          return ::testing::AssertionSuccess();
+                      return ::testing::AssertionFailure() << "the backup differs from the memory";
+                  }
+                  if (backup.empty())
+                      return ::testing::AssertionSuccess();
+                  return ::testing::AssertionFailure() << backup.size() << " bytes left as a backup";
+              });
 }
 
 }  // namespace zun::test

@@ -19,7 +19,6 @@ public:
     bool Open() override;
     void Close() override;
     bool IsOpen() const override { return port_ != nullptr; }
-    const char* OpenError() const override { return openError_.c_str(); }
 
     void SetClockLine(int level) override;
     void SetDataLine(int level) override;
@@ -33,12 +32,13 @@ public:
 private:
     // Each level is sampled twice in a row and only the second reading counts.
     int SampleDataLine();
+    void DriveLine(bool (SerialLines::*setLine)(bool), int level);
+    int ReadLine(bool (SerialLines::*readStatus)(bool&));
 
     std::string portName_;
     std::uint8_t polarity_;
     SerialPortOpener opener_;
     std::unique_ptr<SerialLines> port_;
-    std::string openError_;
 };
 
 }  // namespace zun

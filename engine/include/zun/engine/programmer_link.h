@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace zun {
 
@@ -26,7 +27,7 @@ public:
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     // Why the last Open failed, in the system's words (empty when it did not fail or none is known).
-    virtual const char* OpenError() const { return ""; }
+    const char* OpenError() const { return openError_.c_str(); }
     // A call on the lines failed since the link was opened. What the box did from then on is
     // unknown, so every transaction fails until the link is opened again: a dying port must not
     // read as a released line and pass for an erased memory or a finished read.
@@ -76,6 +77,8 @@ protected:
     static constexpr std::uint32_t kPollWindowMs = 10;
 
     TTiming& pollTimer_;
+    // Set by Open for OpenError.
+    std::string openError_;
 
 private:
     bool failed_ = false;

@@ -27,7 +27,6 @@ public:
     bool Open() override;
     void Close() override;
     bool IsOpen() const override { return handle_ != nullptr; }
-    const char* OpenError() const override { return openError_.c_str(); }
 
     void SetClockLine(int level) override;
     void SetDataLine(int level) override;
@@ -65,7 +64,6 @@ private:
     std::string libFtdiLibraryName_;
     TTiming& readBackTimer_;
     ftdi::Handle handle_ = nullptr;
-    std::string openError_;
     std::string driverName_;
     PinStateBatch batch_;
     ftdi::FunctionTable driver_;
