@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,8 @@ private:
     void btnCompressClick();
     void btnUnCompressClick();
     void RunArchiveAction(const std::function<void(TJvZlibMultiple&)>& action);
+    std::optional<std::string> RunArchiver(const std::function<void(TJvZlibMultiple&)>& action,
+                                           QString& failure);
 
     // Command line (main_form_batch.cpp): the window as the batch run sees it.
     void HandleCommandLine();

@@ -15,6 +15,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <optional>
+#include <string>
+
 namespace zun::app {
 
 void TMainForm::edSrcFolderChange()
@@ -25,8 +28,7 @@ void TMainForm::edSrcFolderChange()
 
 void TMainForm::edFilenameChange()
 {
-    controls_.btnCompress->setEnabled(SourceFolderExists());
-    controls_.btnUnCompress->setEnabled(!controls_.edFilename->text().isEmpty());
+    edSrcFolderChange();  // both edits enable the buttons by the same rule
 }
 
 void TMainForm::edDestFolderChange()
@@ -59,30 +61,43 @@ void TMainForm::btnUnCompressClick()
     });
 }
 
-// Both actions: the busy cursor while the archiver works, its result name in the file name
-// edit and the status bar, the browser redrawn. A failure shows its text and leaves the edit,
-// the status bar and the progress bar as they were.
+// Both actions: the archiver's result name in the file name edit and the status bar, the
+// browser redrawn. A failure shows its text and leaves the edit, the status bar and the progress
+// bar as they were.
 void TMainForm::RunArchiveAction(const std::function<void(TJvZlibMultiple&)>& action)
 {
-    std::string result;
-    try {
-        const BusyCursor busy;
-        std::unique_ptr<TJvZlibMultiple> archiver = MakeArchiver();
-        ShowStatusFile(QString());
-        controls_.ProgressBar->setValue(0);
-        action(*archiver);
-        result = archiver->ResultFileName;
-    } catch (const ArchiveError& error) {
-        ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
+    QString failure;
+    const std::optional<std::string> result = RunArchiver(action, failure);
+    if (!result) {
+        ShowMessage(MessageKind::Error, failure);
         return;
     }
-    controls_.edFilename->setText(QString::fromStdString(result));
+    controls_.edFilename->setText(QString::fromStdString(*result));
     controls_.ProgressBar->setValue(0);
     controls_.statusSize->clear();
     ShowStatusFile(controls_.edFilename->text());
     controls_.cbDrive->repaint();
     controls_.lbDirectory->repaint();
     controls_.lbFile->repaint();
+}
+
+// Any archiver action, with the busy cursor while it works and status panel 1 and the progress
+// bar cleared first: the archiver's result name, or nothing when it failed (`failure` then
+// holds the text to show).
+std::optional<std::string> TMainForm::RunArchiver(const std::function<void(TJvZlibMultiple&)>& action,
+                                                  QString& failure)
+{
+    try {
+        const BusyCursor busy;
+        std::unique_ptr<TJvZlibMultiple> archiver = MakeArchiver();
+        ShowStatusFile(QString());
+        controls_.ProgressBar->setValue(0);
+        action(*archiver);
+        return archiver->ResultFileName;
+    } catch (const ArchiveError& error) {
+        failure = QString::fromStdString(error.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace zun::app

@@ -7,7 +7,6 @@
 // file's.
 #include "main_form.h"
 
-#include "busy_cursor.h"
 #include "remote_models.h"
 
 #include "zun/engine/memprog.h"
@@ -96,21 +95,17 @@ void TMainForm::LoadCurrentFile()
 // load; false when the load ends here.
 bool TMainForm::UnpackCurrentPackage()
 {
-    std::string result;
-    try {
-        const BusyCursor busy;
-        std::unique_ptr<TJvZlibMultiple> archiver = MakeArchiver();
-        ShowStatusFile(QString());
-        controls_.ProgressBar->setValue(0);
-        const QString folder = QFileInfo(FFileName).absolutePath();
-        archiver->UnpackFile(FFileName.toStdString(), folder.toStdString(), true, true);
-        result = archiver->ResultFileName;
-    } catch (const ArchiveError& error) {
+    const std::string package = FFileName.toStdString();
+    const std::string folder = QFileInfo(FFileName).absolutePath().toStdString();
+    QString failure;
+    const std::optional<std::string> result = RunArchiver(
+        [&](TJvZlibMultiple& archiver) { archiver.UnpackFile(package, folder, true, true); }, failure);
+    if (!result) {
         AbandonCurrentFile();
-        ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
+        ShowMessage(MessageKind::Error, failure);
         return false;
     }
-    FFileName = QString::fromStdString(result);
+    FFileName = QString::fromStdString(*result);
     if (HasExtension(FFileName, QStringLiteral(".eep")) && !QFileInfo::exists(FFileName)) {
         const QString missing = FFileName;
         AbandonCurrentFile();

@@ -4,6 +4,7 @@
 #include "main_form.h"
 
 #include "artwork_names.h"
+#include "dialog_parts.h"
 #include "port_choice.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
@@ -54,9 +55,7 @@ QAction* MenuEntry(QWidget* owner, const char* name, const QString& caption, Too
 
 void SetColouredBold(QWidget* widget, const QColor& colour)
 {
-    QFont font = widget->font();
-    font.setBold(true);
-    widget->setFont(font);
+    MakeBold(widget);
     QPalette palette = widget->palette();
     palette.setColor(QPalette::ButtonText, colour);
     palette.setColor(QPalette::WindowText, colour);
@@ -76,8 +75,7 @@ QLabel* CentredBoldLabel(QWidget* parent, const char* name, const QString& text)
 void TMainForm::BuildWindow()
 {
     setWindowIcon(ApplicationIcon());
-    // The windows are designed in an 8-point sans-serif face.
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(DesignFont());
     BuildMenus();
     BuildToolBar();
 
@@ -302,9 +300,7 @@ QWidget* TMainForm::BuildCompressionTab()
     tabLayout->addWidget(box);
 
     const auto label = [box](const char* name, const QString& text, QRect place) {
-        auto* widget = Named(new QLabel(text, box), name);
-        widget->setGeometry(place);
-        return widget;
+        PlacedLabel(box, name, text, place, Qt::AlignLeft | Qt::AlignVCenter);
     };
     const auto edit = [box](const char* name, QRect place) {
         auto* widget = Named(new QLineEdit(box), name);

@@ -1,6 +1,5 @@
 #include "zun/localisation/qt_translatable_window.h"
 
-#include "font_size.h"
 #include "qt_text_properties.h"
 
 #include <QComboBox>
@@ -118,7 +117,7 @@ void QtTranslatableWindow::SetFontName(const QString& face)
 
 void QtTranslatableWindow::SetFontSize(int size)
 {
-    size = SaneFontSize(size);  // also makes -size below a whole number
+    // The language component holds sizes to -200..200, so -size below is a whole number.
     if (size == 0) {
         return;
     }

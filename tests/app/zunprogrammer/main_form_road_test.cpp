@@ -98,9 +98,7 @@ TEST_F(MainFormRoad, ResultBoxesNameThePortAndTranslateEachKeyOnItsOwn)
     QByteArray english = LangSandbox::ReadFile(sandbox.lang.LangFolder() + "English.lng");
     english.replace("strUpddateMem=", "strSomethingElse=");
     sandbox.lang.WriteLanguageFile(QStringLiteral("English.lng"), english);
-    QByteArray settings = sandbox.Settings();
-    settings.replace("Polski.lng", "English.lng");
-    sandbox.lang.WriteFile(sandbox.SettingsPath(), settings);
+    sandbox.SetLanguageFile("English.lng");
     sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 300));
     sandbox.Start();
     WindowSandbox::ClickFile(*Controls().lbFileVer, QStringLiteral("T.eep"));

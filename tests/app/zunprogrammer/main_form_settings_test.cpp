@@ -160,9 +160,7 @@ TEST(Language, TitleWithoutATranslatedCaptionStaysBuiltInOverRepaints)
 TEST(AboutWindow, ShowsTheTranslatedVersionPrefixAndIsFreshEachTime)
 {
     WindowSandbox sandbox;
-    QByteArray settings = sandbox.Settings();
-    settings.replace("Polski.lng", "English.lng");
-    sandbox.lang.WriteFile(sandbox.SettingsPath(), settings);
+    sandbox.SetLanguageFile("English.lng");
     sandbox.Start();
     QStringList versions;
     QList<QDialog*> shown;
@@ -182,9 +180,7 @@ TEST(AboutWindow, ShowsTheTranslatedVersionPrefixAndIsFreshEachTime)
 TEST(HelpWindow, ShowsPolishTextsWhateverTheLanguage)
 {
     WindowSandbox sandbox;
-    QByteArray settings = sandbox.Settings();
-    settings.replace("Polski.lng", "English.lng");
-    sandbox.lang.WriteFile(sandbox.SettingsPath(), settings);
+    sandbox.SetLanguageFile("English.lng");
     sandbox.Start();
     QString title, version, usage;
     sandbox.ui->onModal = [&](QDialog& dialog) {

@@ -73,6 +73,13 @@ QByteArray WindowSandbox::Settings() const
     return LangSandbox::ReadFile(SettingsPath());
 }
 
+void WindowSandbox::SetLanguageFile(const QByteArray& fileName) const
+{
+    QByteArray settings = Settings();
+    settings.replace("Polski.lng", fileName);
+    lang.WriteFile(SettingsPath(), settings);
+}
+
 app::TMainForm& WindowSandbox::Start(const QStringList& arguments)
 {
     context.arguments = arguments;

@@ -36,6 +36,8 @@ public:
     QString WriteFile(const QString& relative, const QByteArray& bytes) const;
     QString SettingsPath() const;
     QByteArray Settings() const;
+    // Before Start: the returning user's settings name this language file instead of Polski.lng.
+    void SetLanguageFile(const QByteArray& fileName) const;
 
     // Runs the program's start-up: the main window, then the three start-up windows.
     app::TMainForm& Start(const QStringList& arguments = {});
