@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <io.h>
@@ -81,27 +82,38 @@ std::wstring Absolute(const std::wstring& path)
     return result;
 }
 
-}  // namespace
-
-std::wstring WidePath(const std::string& path)
+// The name as UTF-16 with either delimiter turned into '\'.
+std::wstring BackslashedWideName(const std::string& path)
 {
     std::wstring wide = WideName(path);
     std::replace(wide.begin(), wide.end(), L'/', L'\\');
-    if (wide.size() < kShortPathLimit || wide.rfind(L"\\\\?\\", 0) == 0)
-        return wide;
-    return LongWidePath(path);
+    return wide;
 }
 
-std::wstring LongWidePath(const std::string& path)
+// The name made absolute under the \\?\ prefix, unless it has the prefix already.
+std::wstring LongForm(std::wstring wide)
 {
-    std::wstring wide = WideName(path);
-    std::replace(wide.begin(), wide.end(), L'/', L'\\');
     if (wide.rfind(L"\\\\?\\", 0) == 0)
         return wide;
     const std::wstring full = Absolute(wide);
     if (full.rfind(L"\\\\", 0) == 0)
         return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
     return L"\\\\?\\" + full;
+}
+
+}  // namespace
+
+std::wstring WidePath(const std::string& path)
+{
+    std::wstring wide = BackslashedWideName(path);
+    if (wide.size() < kShortPathLimit)
+        return wide;
+    return LongForm(std::move(wide));
+}
+
+std::wstring LongWidePath(const std::string& path)
+{
+    return LongForm(BackslashedWideName(path));
 }
 
 std::string Utf8Name(const wchar_t* name)

@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include <dirent.h>
@@ -99,11 +98,6 @@ bool ForceDirectories(const std::string& path)
             break;
     }
     return FolderExists(path);
-}
-
-std::string ErrorText(int error)
-{
-    return std::strerror(error);
 }
 
 }  // namespace zun::fs

@@ -1,7 +1,5 @@
 // Folders on Windows, through the wide-character calls. A symbolic link or junction to a folder is
 // a link to a folder (never entered); Windows lists no pipes or devices in a folder.
-#include <cerrno>
-#include <cstring>
 
 #include <windows.h>
 
@@ -86,11 +84,6 @@ bool ForceDirectories(const std::string& path)
             break;
     }
     return FolderExists(path);
-}
-
-std::string ErrorText(int error)
-{
-    return std::strerror(error);
 }
 
 }  // namespace zun::fs

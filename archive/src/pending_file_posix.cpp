@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -121,7 +122,7 @@ void PendingFile::Commit()
 
 void PendingFile::Fail(int error)
 {
-    throw ArchiveError::CannotCreateFile(target_, fs::ErrorText(error));
+    throw ArchiveError::CannotCreateFile(target_, std::strerror(error));
 }
 
 }  // namespace zun

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -146,7 +147,7 @@ void PendingFile::Commit()
 
 void PendingFile::Fail(int error)
 {
-    throw ArchiveError::CannotCreateFile(target_, fs::ErrorText(error));
+    throw ArchiveError::CannotCreateFile(target_, std::strerror(error));
 }
 
 }  // namespace zun

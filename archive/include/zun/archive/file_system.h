@@ -32,7 +32,4 @@ bool FolderExists(const std::string& path);
 // Creates the folder with all its missing parents; false when it does not exist afterwards.
 bool ForceDirectories(const std::string& path);
 
-// The system's text for an error number.
-std::string ErrorText(int error);
-
 }  // namespace zun::fs
