@@ -11,6 +11,10 @@ namespace zun::ftdi {
 
 struct LibFtdiApi;
 
+// libftdi1's file name on this platform: as Linux distributions install it (Debian: libftdi1-2),
+// and as MSYS2 and the library's own Windows builds ship it.
+const char* DefaultLibFtdiLibraryName();
+
 // The USB link's eleven driver operations on libftdi1, the free FTDI library, for machines without
 // the vendor's driver. libftdi1 is loaded by name at run time like the vendor's library, so the
 // program starts without it. The table it hands out has the vendor's signatures; its handles are
@@ -29,10 +33,6 @@ struct LibFtdiApi;
 // - queue status: one collection of what has arrived while samples are owed; read: what has been
 //   collected, collecting more while samples are owed and still coming;
 // - close: the context closed and freed (the link resets the bit mode first, as on every route).
-// libftdi1's file name on this platform: as Linux distributions install it (Debian: libftdi1-2),
-// and as MSYS2 and the library's own Windows builds ship it.
-const char* DefaultLibFtdiLibraryName();
-
 class LibFtdiProvider {
 public:
     static constexpr int kVendorId = 0x0403;
