@@ -6,6 +6,7 @@
 #include "terminal_progress.h"
 #include "virtual_programmer.h"
 #include "zun/app/exit_status.h"
+#include "zun/app/result_texts.h"
 
 #include "zun/engine/memprog.h"
 #include "zun/engine/serial_lines.h"
@@ -76,21 +77,22 @@ enum class Job {
     Read
 };
 
-const char* ResultInWords(std::uint8_t result, Job job)
+const char* ResultInWords(app::CycleResult result, Job job)
 {
     switch (result) {
-    case ResultOk:
+    case app::CycleResult::Success:
         return job == Job::Write ? "success: every page written and the whole memory verified"
                                  : "success: the whole memory read";
-    case ResultPortError:
+    case app::CycleResult::PortNotOpened:
         return "the port did not open";
-    case ResultInitError:
+    case app::CycleResult::NoAnswer:
         return "the remote did not answer (the bus did not come free): check the batteries";
-    default:
-        return job == Job::Write
-            ? "writing or verifying the memory failed: check the connections and the batteries"
-            : "reading the memory failed: check the connections and the batteries";
+    case app::CycleResult::WriteFailed:
+        break;
     }
+    return job == Job::Write
+        ? "writing or verifying the memory failed: check the connections and the batteries"
+        : "reading the memory failed: check the connections and the batteries";
 }
 
 // The port did not open: the port as the user named it, and the system's reason, which names the
@@ -98,7 +100,7 @@ const char* ResultInWords(std::uint8_t result, Job job)
 // port, Windows' \\.\COM10 for COM10).
 void ReportPortError(const std::string& port, const std::string& reason, CommandIo& io)
 {
-    io.err << "zunprog: " << ResultInWords(ResultPortError, Job::Write);
+    io.err << "zunprog: " << ResultInWords(app::CycleResult::PortNotOpened, Job::Write);
     const std::string device = SerialDeviceForPortName(port);
     const bool deviceNamed = reason.compare(0, device.size() + 1, device + ":") == 0;
     const bool deviceHoldsPort =
@@ -141,7 +143,8 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
         const std::string& driver = engine.UsbDriverName();
         io.err << "zunprog: USB driver: " << (driver.empty() ? "none loaded" : driver) << '\n';
     }
-    if (result == ResultPortError) {
+    const app::CycleResult named = app::CycleResultOf(result);
+    if (named == app::CycleResult::PortNotOpened) {
         ReportPortError(port, engine.LinkError(), io);
         return result;
     }
@@ -153,12 +156,13 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
             return exit_status::kCannotCreate;
         }
     }
-    if (result == ResultOk) {
+    if (named == app::CycleResult::Success) {
         const int kept = keep();
         if (kept != 0)
             return kept;
     }
-    (result == ResultOk ? io.out : io.err) << "zunprog: " << ResultInWords(result, job) << '\n';
+    (named == app::CycleResult::Success ? io.out : io.err)
+        << "zunprog: " << ResultInWords(named, job) << '\n';
     return result;
 }
 

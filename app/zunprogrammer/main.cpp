@@ -1,10 +1,10 @@
 // The program block: the application, its four windows in their order, the message loop.
 // A batch switch with no display to open a window on runs without any window.
+#include "dialogs/window_fonts.h"
 #include "headless_batch.h"
 #include "main_form.h"
 #include "program_context.h"
 #include "program_windows.h"
-#include "window_fonts.h"
 #include "zun/app/exit_status.h"
 
 #include <QApplication>

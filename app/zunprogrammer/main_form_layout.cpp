@@ -4,7 +4,7 @@
 #include "main_form.h"
 
 #include "artwork_names.h"
-#include "dialog_parts.h"
+#include "dialogs/dialog_parts.h"
 #include "port_choice.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"

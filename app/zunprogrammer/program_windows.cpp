@@ -1,8 +1,8 @@
 #include "program_windows.h"
 
-#include "about_box.h"
-#include "help_form.h"
-#include "konf_form.h"
+#include "dialogs/about_box.h"
+#include "dialogs/help_form.h"
+#include "dialogs/konf_form.h"
 #include "main_form.h"
 
 namespace zun::app {

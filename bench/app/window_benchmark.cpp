@@ -4,10 +4,10 @@
 // port's system call does.
 //
 // Run it under Xvfb (xvfb-run build/bench/app/window_benchmark) or offscreen.
+#include "dialogs/window_fonts.h"
 #include "main_form.h"
 #include "program_windows.h"
 #include "user_interaction.h"
-#include "window_fonts.h"
 
 #include "zun/engine/memprog.h"
 #include "zun/engine/sim/eeprom_model.h"

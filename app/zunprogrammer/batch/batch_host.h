@@ -1,15 +1,14 @@
 #pragma once
 
+#include "message_kind.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zun::batch {
 
-enum class MessageKind {
-    Information,
-    Error
-};
+using MessageKind = app::MessageKind;
 
 // "/i" widens the main file list's mask and the open dialog's filter to images as well.
 inline constexpr std::string_view kCompressionModeFileMask = "*.eez;*.eep";

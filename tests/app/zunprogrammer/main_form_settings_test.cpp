@@ -2,7 +2,7 @@
 // one start to the next.
 #include "window_sandbox.h"
 
-#include "konf_form.h"
+#include "dialogs/konf_form.h"
 #include "widgets/file_list_box.h"
 
 #include "zun/localisation/file_version.h"

@@ -1,9 +1,10 @@
 // Every entry of the shipped language files addresses a component and a text property that
 // the windows, as built, really have.
+#include "shipped_language_files.h"
 #include "window_sandbox.h"
 
-#include "about_box.h"
-#include "konf_form.h"
+#include "dialogs/about_box.h"
+#include "dialogs/konf_form.h"
 
 #include "zun/localisation/ini_file.h"
 #include "zun/localisation/language_entry.h"
@@ -40,8 +41,10 @@ TEST(ShippedLanguageFiles, AddressComponentsThatExist)
     sandbox.Start();
     app::TKonfForm konf(sandbox.context);
     app::TAboutBox about(sandbox.context);
-    for (const char* file : {"English.lng", "Polski.lng"}) {
-        const QString path = sandbox.lang.LangFolder() + QLatin1String(file);
+    const std::vector<std::string> files = ShippedLanguageFileNames();
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        const QString path = sandbox.lang.LangFolder() + QString::fromStdString(file);
         ExpectEveryEntryAddressesSomething(path, sandbox.Main());
         ExpectEveryEntryAddressesSomething(path, konf);
         ExpectEveryEntryAddressesSomething(path, about);

@@ -1,5 +1,7 @@
 #include "window_sandbox.h"
 
+#include "shipped_language_files.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -19,10 +21,10 @@ QByteArray WindowSandbox::ReturningUserSettings()
 
 WindowSandbox::WindowSandbox(const QByteArray& settings)
 {
-    for (const char* name : {"English.lng", "Polski.lng"}) {
-        QFile shipped(QStringLiteral(ZUN_LANG_SOURCE_DIR "/") + QLatin1String(name));
+    for (const std::string& name : ShippedLanguageFileNames()) {
+        QFile shipped(QStringLiteral(ZUN_LANG_SOURCE_DIR "/") + QString::fromStdString(name));
         EXPECT_TRUE(shipped.open(QIODevice::ReadOnly)) << name;
-        lang.WriteLanguageFile(QLatin1String(name), shipped.readAll());
+        lang.WriteLanguageFile(QString::fromStdString(name), shipped.readAll());
     }
     if (!settings.isNull()) {
         QByteArray bytes = settings;

@@ -2,6 +2,7 @@
 
 #include "artwork_names.h"
 #include "dialog_parts.h"
+#include "update_messages.h"
 
 #include "zun/localisation/file_version.h"
 #include "zun/localisation/ini_file.h"
@@ -30,8 +31,10 @@ TAboutBox::TAboutBox(ProgramContext& context) : context_(context), Lg(context.la
     } catch (const IniWriteError& error) {
         context_.ui->ShowMessage(this, MessageKind::Error, QString::fromUtf8(error.what()));
     }
-    version->setText(Lg.LookupText(QStringLiteral("strVersion"), QStringLiteral("Wersja: "))
-                     + FileVersionString());
+    const auto lookup = [this](const QString& key, const QString& builtIn) {
+        return Lg.LookupText(key, builtIn);
+    };
+    version->setText(LookedUpText(ResultTextId::Version, lookup) + FileVersionString());
 }
 
 void TAboutBox::showEvent(QShowEvent* event)

@@ -1,11 +1,11 @@
 // The window program's pure decisions: the model signatures, message patterns, the port
 // setting, the drive list and file masks.
+#include "file_mask.h"
 #include "mount_filter.h"
 #include "port_choice.h"
 #include "remote_models.h"
 #include "text_pattern.h"
 #include "update_messages.h"
-#include "widgets/file_mask.h"
 
 #include <QMap>
 

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "batch_host.h"
+#include "message_kind.h"
+
+#include "zun/app/result_texts.h"
 
 #include <QString>
 
 #include <functional>
 
 namespace zun::app {
-
-// One kind of box for the whole program: information or error, each with one OK button.
-using MessageKind = batch::MessageKind;
 
 struct UserMessage {
     MessageKind kind = MessageKind::Information;
@@ -18,6 +17,10 @@ struct UserMessage {
 
 // A translated text by its key, with the built-in Polish text as the default.
 using TextLookup = std::function<QString(const QString& key, const QString& builtIn)>;
+
+// A catalogue text as the current language gives it (the built-in text when it has none),
+// not filled in.
+QString LookedUpText(ResultTextId id, const TextLookup& lookup);
 
 // The box the update command shows for a programming cycle's result: 0 success, 1 the port
 // did not open (the port named twice), 2 the remote did not answer (a translation may name

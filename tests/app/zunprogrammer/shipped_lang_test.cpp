@@ -1,5 +1,8 @@
 // The language files shipped in lang/: complete, in their code pages, in the file syntax.
 #include "lang_sandbox.h"
+#include "shipped_language_files.h"
+
+#include "zun/app/result_texts.h"
 
 #include "zun/localisation/charsets.h"
 #include "zun/localisation/ini_file.h"
@@ -15,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace zun::test {
@@ -26,27 +31,24 @@ QString Shipped(const char* name)
     return QStringLiteral(ZUN_LANG_SOURCE_DIR "/") + QLatin1String(name);
 }
 
-// The built-in texts of the messages, as the program shows them without a language file.
+QString Shipped(const std::string& name)
+{
+    return Shipped(name.c_str());
+}
+
+// The built-in texts of the messages, as the program shows them without a language file: the
+// catalogue's.
 const QMap<QString, QString>& BuiltInOtherTexts()
 {
-    static const QMap<QString, QString> texts{
-        {QStringLiteral("strVersion"), QStringLiteral("Wersja: ")},
-        {QStringLiteral("strErrFile"), QStringLiteral("Brak pliku: ")},
-        {QStringLiteral("strUpddateOk"), QStringLiteral("Aktualizacja zakończona powodzeniem.")},
-        {QStringLiteral("strUpddatePort"),
-         QStringLiteral("Błąd otwarcia portu: %s. Proponowane rozwiązania:\r\n\r\n1. Wybierz inny "
-                        "numer portu do którego podłączono programator,\r\n2. Sprawdź połączenie "
-                        "programatora z komputerem,\r\n3. Zainstaluj najnowsze sterowniki dla portu: %s.")},
-        {QStringLiteral("strUpddateInit"),
-         QStringLiteral("Błąd inicjalizacji interfejsu. Proponowane rozwiązania:\r\n\r\n1. Sprawdź "
-                        "sposób włożenia baterii,\r\n2. Wymień baterie w pilocie na nowe.")},
-        {QStringLiteral("strUpddateMem"),
-         QStringLiteral("Błąd zapisu pamięci. Proponowane rozwiązania:\r\n\r\n1. Sprawdź połączenie "
-                        "programatora z pilotem,\r\n2. Sprawdź połączenie programatora z "
-                        "komputerem,\r\n3. Sprawdź sposób włożenia baterii,\r\n4. Wymień baterie w "
-                        "pilocie na nowe.")},
-        {QStringLiteral("strFileIncor"), QStringLiteral("Niewłaściwy format pliku")},
-    };
+    static const QMap<QString, QString> texts = [] {
+        QMap<QString, QString> catalogue;
+        for (const app::ResultText& text : app::ResultTexts()) {
+            catalogue.insert(
+                QString::fromUtf8(text.key.data(), static_cast<qsizetype>(text.key.size())),
+                QString::fromUtf8(text.builtIn.data(), static_cast<qsizetype>(text.builtIn.size())));
+        }
+        return catalogue;
+    }();
     return texts;
 }
 
@@ -118,7 +120,7 @@ QString Address(const QString& component, const QString& property)
     return component + QLatin1Char('.') + property;
 }
 
-class ShippedLanguageFile : public testing::TestWithParam<const char*> {
+class ShippedLanguageFile : public testing::TestWithParam<std::string> {
 protected:
     IniDocument document = IniFile(Shipped(GetParam())).Load();
     TextDecoder decoder{CodePageOfCharset(CharsetFromName(document.ReadString("Font", "CharSet", "")))};
@@ -185,7 +187,17 @@ TEST(ShippedLanguageFiles, PolskiGivesTheWindowsTheirBuiltInTexts)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lang, ShippedLanguageFile, testing::Values("English.lng", "Polski.lng"));
+INSTANTIATE_TEST_SUITE_P(Lang, ShippedLanguageFile, testing::ValuesIn(ShippedLanguageFileNames()),
+                         [](const testing::TestParamInfo<std::string>& file) {
+                             return file.param.substr(0, file.param.find('.'));
+                         });
+
+TEST(ShippedLanguageFiles, AreFoundInTheLanguageFolder)
+{
+    const std::vector<std::string> names = ShippedLanguageFileNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "English.lng"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Polski.lng"), names.end());
+}
 
 TEST(ShippedLanguageFiles, EnglishAndPolishHaveTheSameEntries)
 {

@@ -1,0 +1,70 @@
+#include "zun/app/result_texts.h"
+
+namespace zun::app {
+
+CycleResult CycleResultOf(int code)
+{
+    switch (code) {
+    case 0:
+        return CycleResult::Success;
+    case 1:
+        return CycleResult::PortNotOpened;
+    case 2:
+        return CycleResult::NoAnswer;
+    default:
+        return CycleResult::WriteFailed;
+    }
+}
+
+const std::vector<ResultText>& ResultTexts()
+{
+    static const std::vector<ResultText> texts{
+        {ResultTextId::Version, "strVersion", "Wersja: ", kNotAPattern},
+        {ResultTextId::MissingFile, "strErrFile", "Brak pliku: ", kNotAPattern},
+        {ResultTextId::UpdateOk, "strUpddateOk", "Aktualizacja zakończona powodzeniem.", kNotAPattern},
+        // The port named twice.
+        {ResultTextId::UpdatePort, "strUpddatePort",
+         "Błąd otwarcia portu: %s. Proponowane rozwiązania:\r\n\r\n"
+         "1. Wybierz inny numer portu do którego podłączono programator,\r\n"
+         "2. Sprawdź połączenie programatora z komputerem,\r\n"
+         "3. Zainstaluj najnowsze sterowniki dla portu: %s.",
+         2},
+        // The built-in text does not name the port; a translation may, once.
+        {ResultTextId::UpdateInit, "strUpddateInit",
+         "Błąd inicjalizacji interfejsu. Proponowane rozwiązania:\r\n\r\n"
+         "1. Sprawdź sposób włożenia baterii,\r\n"
+         "2. Wymień baterie w pilocie na nowe.",
+         1},
+        {ResultTextId::UpdateMemory, "strUpddateMem",
+         "Błąd zapisu pamięci. Proponowane rozwiązania:\r\n\r\n"
+         "1. Sprawdź połączenie programatora z pilotem,\r\n"
+         "2. Sprawdź połączenie programatora z komputerem,\r\n"
+         "3. Sprawdź sposób włożenia baterii,\r\n"
+         "4. Wymień baterie w pilocie na nowe.",
+         kNotAPattern},
+        {ResultTextId::UnknownFormat, "strFileIncor", "Niewłaściwy format pliku", kNotAPattern},
+    };
+    return texts;
+}
+
+const ResultText& TextOf(ResultTextId id)
+{
+    return ResultTexts()[static_cast<std::size_t>(id)];
+}
+
+const ResultText& TextOf(CycleResult result)
+{
+    switch (result) {
+    case CycleResult::Success:
+        return TextOf(ResultTextId::UpdateOk);
+    case CycleResult::PortNotOpened:
+        return TextOf(ResultTextId::UpdatePort);
+    case CycleResult::NoAnswer:
+        return TextOf(ResultTextId::UpdateInit);
+    case CycleResult::WriteFailed:
+        break;
+    }
+    return TextOf(ResultTextId::UpdateMemory);
+}
+
+}  // namespace zun::app

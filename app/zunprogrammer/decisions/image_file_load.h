@@ -1,0 +1,47 @@
+#pragma once
+
+#include "remote_models.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace zun {
+class TJvZlibMultiple;
+}
+
+namespace zun::app {
+
+// Runs one archiver action, showing its work as the caller does: the archiver's result name,
+// or nothing with the text of the failure in `failure`.
+using ArchiverRun = std::function<std::optional<std::string>(
+    const std::function<void(TJvZlibMultiple&)>& action, QString& failure)>;
+
+// Where loading a file stopped.
+enum class LoadStop {
+    None,  // the image is read and its model known
+    UnpackFailed,  // the package did not unpack
+    ImageMissing,  // the package's last image is not there
+    ReadFailed,  // the image could not be read
+    UnknownModel,  // the image is read, but its first six bytes are no known signature
+};
+
+struct LoadedFile {
+    LoadStop stop = LoadStop::None;
+    // A package was unpacked and `fileName` is its last image, which is there.
+    bool unpacked = false;
+    QString fileName;  // the image: the file given, or the package's last image
+    QByteArray bytes;  // the whole image (also of an unknown model)
+    std::optional<RemoteModel> model;  // its model name and picture
+    QString reason;  // the error text of UnpackFailed, ImageMissing and ReadFailed
+};
+
+// Making a file current, without a window: a package ("*.eez", the extension compared byte for
+// byte) is first unpacked into its own folder and its last image taken; the image is read whole
+// and its first six bytes pick the remote's model and picture.
+LoadedFile LoadImageFile(const QString& fileName, const ArchiverRun& runArchiver);
+
+}  // namespace zun::app
