@@ -1,28 +1,29 @@
 #include "cycle_runner.h"
 
 #include "zun/engine/memprog.h"
+#include "zun/engine/progress_host.h"
 
-#include <QProgressBar>
 #include <QThread>
 
 namespace zun::app {
 
-// Queued to the bar's own thread; a bar that has gone takes nothing.
-void ProgressBarHost::SetProgressRange(int maximum)
-{
-    QProgressBar* bar = bar_.data();
-    QMetaObject::invokeMethod(
-        bar, [bar, maximum] { bar->setRange(0, maximum); }, Qt::QueuedConnection);
-}
+// The engine's progress as the runner's signals; emitted on the cycle's thread, queued to the
+// receivers on the window's thread. The window's own event loop keeps running, so there is
+// nothing to pump.
+class CycleRunner::SignallingProgress final : public ProgressHost {
+public:
+    explicit SignallingProgress(CycleRunner& runner) : runner_(runner) {}
+    void SetProgressRange(int maximum) override { emit runner_.ProgressMaximum(maximum); }
+    void SetProgressPosition(int position) override { emit runner_.ProgressPosition(position); }
+    void ProcessPendingMessages() override {}
 
-void ProgressBarHost::SetProgressPosition(int position)
-{
-    QProgressBar* bar = bar_.data();
-    QMetaObject::invokeMethod(
-        bar, [bar, position] { bar->setValue(position); }, Qt::QueuedConnection);
-}
+private:
+    CycleRunner& runner_;
+};
 
-CycleRunner::CycleRunner(TMemProg& engine, QObject* parent) : QObject(parent), engine_(engine) {}
+CycleRunner::CycleRunner(QObject* parent)
+    : QObject(parent), progress_(std::make_unique<SignallingProgress>(*this))
+{}
 
 CycleRunner::~CycleRunner()
 {
@@ -32,12 +33,18 @@ CycleRunner::~CycleRunner()
     }
 }
 
-bool CycleRunner::Start()
+ProgressHost& CycleRunner::Progress()
+{
+    return *progress_;
+}
+
+bool CycleRunner::Start(TMemProg& engine)
 {
     if (thread_ != nullptr) {
         return false;
     }
-    thread_ = QThread::create([this] { result_ = engine_.ProgramMemory(); });
+    emit Busy();
+    thread_ = QThread::create([this, &engine] { result_ = engine.ProgramMemory(); });
     connect(thread_, &QThread::finished, this, [this] {
         thread_->deleteLater();
         thread_ = nullptr;

@@ -1,8 +1,9 @@
 #include "main_form.h"
 
+#include "compression_tab.h"
 #include "cycle_runner.h"
+#include "main_form_status.h"
 #include "mounted_drives.h"
-#include "program_windows.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
@@ -39,8 +40,11 @@ void MainFormTranslation::RebuildTitle()
     }
 }
 
-TMainForm::TMainForm(ProgramContext& context, ProgramWindows& windows)
-    : context_(context), windows_(windows), Lg(context.language), translation_(*this)
+TMainForm::TMainForm(ProgramContext& context, OtherWindows otherWindows)
+    : context_(context), otherWindows_(std::move(otherWindows)),
+      status_(std::make_unique<MainFormStatus>(
+          controls_, [this](const QString& text) { ShowMessage(MessageKind::Error, text); })),
+      Lg(context.language), translation_(*this)
 {
     setObjectName(QStringLiteral("MainForm"));
     BuildWindow();
@@ -60,16 +64,19 @@ bool TMainForm::CycleRunning() const
 // The start-up sequence, up to the command line.
 void TMainForm::FormCreate()
 {
-    progressHost_ = std::make_unique<ProgressBarHost>(*controls_.ProgressBar);
-    FProg = std::make_unique<TMemProg>(progressHost_.get());
+    cycle_ = std::make_unique<CycleRunner>();
+    FProg = std::make_unique<TMemProg>(&cycle_->Progress());
     if (context_.prepareEngine) {
         context_.prepareEngine(*FProg);
     }
-    cycle_ = std::make_unique<CycleRunner>(*FProg);
+    QProgressBar* bar = controls_.ProgressBar;
+    connect(cycle_.get(), &CycleRunner::ProgressMaximum, bar,
+            [bar](int maximum) { bar->setRange(0, maximum); });
+    connect(cycle_.get(), &CycleRunner::ProgressPosition, bar, &QProgressBar::setValue);
+    connect(cycle_.get(), &CycleRunner::Busy, this, [this] { CycleStarted(); });
     connect(cycle_.get(), &CycleRunner::Finished, this, [this](int result) { CycleEnded(result); });
 
     LoadConfig();
-    FFileName.clear();
     ApplyCreationRule();
     hintHook_ = std::make_unique<HintShowHook>();
     translation_.RebuildTitle();
@@ -87,13 +94,11 @@ void TMainForm::FormCreate()
     const QString programFolder = context_.ProgramFolder();
     controls_.cbDrive->SetDrives(MountedDrives());
     AimBrowserAt(programFolder);
-    controls_.edSrcFolder->setText(programFolder);
-    controls_.edDestFolder->setText(programFolder);
-    controls_.edFilename->clear();
-    controls_.edSrcFolder->setText(controls_.lbFile->Directory());
-    const bool ready = SourceFolderExists() && !controls_.edFilename->text().isEmpty();
-    controls_.btnCompress->setEnabled(ready);
-    controls_.btnUnCompress->setEnabled(ready);
+    compression_->SetSrcFolder(programFolder);
+    compression_->SetDestFolder(programFolder);
+    compression_->SetFileName(QString());
+    compression_->SetSrcFolder(controls_.lbFile->Directory());
+    compression_->Apply(CompressionEvent::Started);
 
     HandleCommandLine();
 }
@@ -125,7 +130,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         // The engine is busy with the remote: the window closes once the cycle has ended and
         // its result has been shown.
         closeAfterCycle_ = true;
-        ShowStatusFile(
+        status_->ShowFile(
             QStringLiteral("Trwa aktualizacja pilota - program zakończy się po jej zakończeniu..."));
         event->ignore();
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "batch_host.h"
 #include "main_form_controls.h"
 #include "program_context.h"
+#include "update_messages.h"
 
 #include "zun/localisation/hint_show_hook.h"
 #include "zun/localisation/qt_translatable_window.h"
@@ -14,20 +14,17 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
 namespace zun {
-class TJvZlibMultiple;
 class TMemProg;
 }  // namespace zun
 
 namespace zun::app {
 
+class CompressionTab;
 class CycleRunner;
-class ProgramWindows;
-class ProgressBarHost;
+class MainFormStatus;
 
 // The main window's view for the language component: its title is the translated caption
 // followed by the program's version, never twice.
@@ -43,17 +40,27 @@ private:
     QString caption_ = QStringLiteral("ZUN Programmer");
 };
 
+// What the main window may ask of the program's other windows: each shows a fresh instance,
+// modally.
+struct OtherWindows {
+    std::function<void()> showKonfForm;
+    std::function<void()> showAboutBox;
+    std::function<void()> showHelpForm;
+};
+
 // The main window: the file browser, the update road, the menus and the tool bar; owner of the
-// programmer engine and of the current file. Its handlers live in files by road:
+// programmer engine and of the current file. Its handlers keep the design's names and forward
+// to the objects that own each road: the compression tab (CompressionTab), the status and
+// progress bars with the package archiver (MainFormStatus), loading a file (LoadImageFile), the
+// programming cycle (CycleRunner), the batch run (through MainFormBatchHost). Its own files:
 // main_form.cpp (start-up, paint, end), main_form_layout.cpp, main_form_port.cpp,
 // main_form_current_file.cpp, main_form_update.cpp, main_form_browser.cpp,
-// main_form_archiver.cpp, main_form_compression.cpp, main_form_batch.cpp (the command line and
-// the window as the batch run sees it), main_form_commands.cpp.
-class TMainForm final : public QMainWindow, private batch::BatchHost {
+// main_form_compression.cpp, main_form_batch.cpp, main_form_commands.cpp.
+class TMainForm final : public QMainWindow {
     Q_OBJECT
 
 public:
-    TMainForm(ProgramContext& context, ProgramWindows& windows);
+    TMainForm(ProgramContext& context, OtherWindows otherWindows);
     ~TMainForm() override;
 
     const MainFormControls& Controls() const { return controls_; }
@@ -87,7 +94,7 @@ private:
     void BuildToolBar();
     QWidget* BuildLeftColumn();
     QWidget* BuildUpdateTab();
-    QWidget* BuildCompressionTab();
+    void BuildCompressionTab();
     QWidget* BuildRightColumn();
     void BuildStatus();
     void LoadPictures();
@@ -97,15 +104,15 @@ private:
     void SaveConfig();
     void cbComChange();
 
-    // Current file (main_form_current_file.cpp).
-    void LoadCurrentFile();
-    bool UnpackCurrentPackage();
+    // Current file (main_form_current_file.cpp): the only place FFileName changes.
+    void LoadCurrentFile(const QString& fileName);
     void AbandonCurrentFile();
     void ShowModel(int pictureIndex, const QString& name);
     void ClearModelDisplay();
 
     // Update command (main_form_update.cpp).
     void BAutoClick();
+    void CycleStarted();
     void CycleEnded(int result);
     void SetCycleControlsEnabled(bool enabled);
 
@@ -119,15 +126,6 @@ private:
     void lbFileVerClick();
     void mOpenFileClick();
     void mCloseFileClick();
-    void UpdateCompressionButtons();
-    bool SourceFolderExists() const;
-
-    // Archiver event handlers (main_form_archiver.cpp).
-    std::unique_ptr<TJvZlibMultiple> MakeArchiver();
-    void ShowCompressingFile(const std::string& fileName) override;
-    void ShowDecompressingFile(const std::string& fileName, bool& writeFile) override;
-    void ShowProgress(std::int32_t position, std::int32_t total) override;
-    void ShowStatusFile(const QString& text);
 
     // Compression tab (main_form_compression.cpp).
     void edSrcFolderChange();
@@ -136,26 +134,11 @@ private:
     void btnDestFolderClick();
     void btnCompressClick();
     void btnUnCompressClick();
-    void RunArchiveAction(const std::function<void(TJvZlibMultiple&)>& action);
-    std::optional<std::string> RunArchiver(const std::function<void(TJvZlibMultiple&)>& action,
-                                           QString& failure);
+    void RedrawBrowser();
 
-    // Command line (main_form_batch.cpp): the window as the batch run sees it.
+    // Command line (main_form_batch.cpp).
     void HandleCommandLine();
-    void SetSrcFolderText(const std::string& text) override;
-    std::string SrcFolderText() const override;
-    void SetFilenameText(const std::string& text) override;
-    std::string FilenameText() const override;
-    void SetDestFolderText(const std::string& text) override;
-    std::string DestFolderText() const override;
-    void SetBusyCursor(bool busy) override;
-    void SetStatusPanel1Text(const std::string& text) override;
-    void ResetProgressBar() override;
-    void ShowMessage(batch::MessageKind kind, const std::string& text) override;
-    void ShowPackerMessage(const std::string& text) override;
-    void RequestClose() override;
-    void ShowCompressionMode() override;
-    void ShowHelpWindow() override;
+    void ShowCompressionMode();
 
     // Commands (main_form_commands.cpp).
     void mmLanguageClick();
@@ -174,13 +157,14 @@ private:
     void OpenWithDesktop(const QUrl& target, const QString& shownName);
 
     ProgramContext& context_;
-    ProgramWindows& windows_;
+    OtherWindows otherWindows_;
     MainFormControls controls_;
+    std::unique_ptr<MainFormStatus> status_;
+    CompressionTab* compression_ = nullptr;  // owned by the tab widget
     std::vector<QPixmap> ImageList;  // the six remote pictures
 
-    std::unique_ptr<ProgressBarHost> progressHost_;
-    std::unique_ptr<TMemProg> FProg;
     std::unique_ptr<CycleRunner> cycle_;
+    std::unique_ptr<TMemProg> FProg;
     QString FFileName;
 
     TELanguage Lg;

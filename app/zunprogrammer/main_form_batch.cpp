@@ -1,16 +1,13 @@
-// The command line, handed over at the end of the start-up, and the window as the batch run
-// sees it: the compression tab's edits, the cursor, the status bar, the progress bar, boxes.
+// The command line, handed over at the end of the start-up: the batch run reaches the window
+// through MainFormBatchHost.
 #include "main_form.h"
 
 #include "batch_run.h"
-#include "program_windows.h"
+#include "main_form_batch_host.h"
 #include "terminal_batch_host.h"
 #include "widgets/file_list_box.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QLineEdit>
-#include <QProgressBar>
 #include <QTabWidget>
 
 namespace zun::app {
@@ -21,77 +18,19 @@ void TMainForm::HandleCommandLine()
     for (const QString& argument : context_.arguments) {
         arguments.push_back(argument.toStdString());
     }
+    MainFormBatchHost window(*compression_, *status_,
+                             {[this](MessageKind kind, const QString& text) { ShowMessage(kind, text); },
+                              [this] { closeRequested_ = true; }, [this] { ShowCompressionMode(); },
+                              [this] { otherWindows_.showHelpForm(); }});
     // Besides its box, every message reaches the terminal the switch was given in.
-    batch::EchoingBatchHost host(*this, *context_.terminalOut, *context_.terminalErr);
+    batch::EchoingBatchHost host(window, *context_.terminalOut, *context_.terminalErr);
     const batch::BatchOutcome outcome =
         batch::RunBatchCommandLine(arguments, context_.ProgramFolder().toStdString(), host);
     batchExitStatus_ = outcome.exitStatus;
 }
 
-void TMainForm::SetSrcFolderText(const std::string& text)
-{
-    controls_.edSrcFolder->setText(QString::fromStdString(text));
-}
-
-std::string TMainForm::SrcFolderText() const
-{
-    return controls_.edSrcFolder->text().toStdString();
-}
-
-void TMainForm::SetFilenameText(const std::string& text)
-{
-    controls_.edFilename->setText(QString::fromStdString(text));
-}
-
-std::string TMainForm::FilenameText() const
-{
-    return controls_.edFilename->text().toStdString();
-}
-
-void TMainForm::SetDestFolderText(const std::string& text)
-{
-    controls_.edDestFolder->setText(QString::fromStdString(text));
-}
-
-std::string TMainForm::DestFolderText() const
-{
-    return controls_.edDestFolder->text().toStdString();
-}
-
-void TMainForm::SetBusyCursor(bool busy)
-{
-    if (busy) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QApplication::restoreOverrideCursor();
-    }
-}
-
-void TMainForm::SetStatusPanel1Text(const std::string& text)
-{
-    ShowStatusFile(QString::fromStdString(text));
-}
-
-void TMainForm::ResetProgressBar()
-{
-    controls_.ProgressBar->setValue(0);
-}
-
-void TMainForm::ShowMessage(batch::MessageKind kind, const std::string& text)
-{
-    ShowMessage(kind, QString::fromStdString(text));
-}
-
-void TMainForm::ShowPackerMessage(const std::string& text)
-{
-    ShowMessage(MessageKind::Error, QString::fromStdString(text));
-}
-
-void TMainForm::RequestClose()
-{
-    closeRequested_ = true;
-}
-
+// "/i": the window at once, with the compression tab, the help entry, and images in the file
+// list and the open-file box.
 void TMainForm::ShowCompressionMode()
 {
     show();
@@ -103,11 +42,6 @@ void TMainForm::ShowCompressionMode()
                           static_cast<qsizetype>(batch::kCompressionModeFileMask.size())));
     SetOpenFilter(QString::fromUtf8(batch::kCompressionModeOpenFilter.data(),
                                     static_cast<qsizetype>(batch::kCompressionModeOpenFilter.size())));
-}
-
-void TMainForm::ShowHelpWindow()
-{
-    windows_.ShowHelpForm();
 }
 
 }  // namespace zun::app

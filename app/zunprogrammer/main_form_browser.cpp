@@ -2,15 +2,13 @@
 // and close-file commands: every way the user picks the current file.
 #include "main_form.h"
 
+#include "compression_tab.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace zun::app {
 
@@ -24,7 +22,7 @@ void TMainForm::AimBrowserAt(const QString& folder)
 void TMainForm::cbDriveChange()
 {
     controls_.lbDirectory->SetDrive(controls_.cbDrive->CurrentDrive());
-    controls_.edSrcFolder->setText(controls_.lbFile->Directory());
+    compression_->SetSrcFolder(controls_.lbFile->Directory());
 }
 
 void TMainForm::lbDirectoryChange()
@@ -32,15 +30,14 @@ void TMainForm::lbDirectoryChange()
     // The current file stays current (and is what the update command writes), only its
     // picture goes while another folder is shown.
     ClearModelDisplay();
-    controls_.edSrcFolder->setText(controls_.lbDirectory->Directory());
+    compression_->SetSrcFolder(controls_.lbDirectory->Directory());
     controls_.lbFileVer->SetDirectory(controls_.lbDirectory->Directory());
-    UpdateCompressionButtons();
+    compression_->Apply(CompressionEvent::BrowserMoved);
 }
 
 void TMainForm::FileListBox1DblClick()
 {
-    FFileName = controls_.lbFile->FileName();
-    LoadCurrentFile();
+    LoadCurrentFile(controls_.lbFile->FileName());
 }
 
 void TMainForm::lbFileKeyDown(int key)
@@ -56,18 +53,17 @@ void TMainForm::lbFileChange()
     if (selected.isEmpty()) {
         ClearModelDisplay();
     }
-    controls_.edFilename->setText(selected);
+    compression_->SetFileName(selected);
     // The housing list shows the images of this folder named after the package.
     const QString mask = selected.isEmpty() ? QStringLiteral("*.eep")
                                             : QFileInfo(selected).completeBaseName() + QLatin1String("*.eep");
     controls_.lbFileVer->SetMask(mask);
-    UpdateCompressionButtons();
+    compression_->Apply(CompressionEvent::BrowserMoved);
 }
 
 void TMainForm::lbFileVerClick()
 {
-    FFileName = controls_.lbFileVer->FileName();
-    LoadCurrentFile();
+    LoadCurrentFile(controls_.lbFileVer->FileName());
 }
 
 void TMainForm::mOpenFileClick()
@@ -78,28 +74,14 @@ void TMainForm::mOpenFileClick()
     if (!chosen) {
         return;
     }
-    FFileName = *chosen;
-    AimBrowserAt(QFileInfo(FFileName).absolutePath());
-    controls_.edSrcFolder->setText(FFileName);
-    LoadCurrentFile();
+    AimBrowserAt(QFileInfo(*chosen).absolutePath());
+    compression_->SetSrcFolder(*chosen);
+    LoadCurrentFile(*chosen);
 }
 
 void TMainForm::mCloseFileClick()
 {
-    FFileName.clear();
-    ClearModelDisplay();
-}
-
-bool TMainForm::SourceFolderExists() const
-{
-    return QFileInfo(controls_.edSrcFolder->text()).isDir();
-}
-
-void TMainForm::UpdateCompressionButtons()
-{
-    const bool source = SourceFolderExists();
-    controls_.btnCompress->setEnabled(source);
-    controls_.btnUnCompress->setEnabled(source && !controls_.edFilename->text().isEmpty());
+    AbandonCurrentFile();
 }
 
 }  // namespace zun::app

@@ -3,7 +3,6 @@
 #include "main_form.h"
 
 #include "instruction_document.h"
-#include "program_windows.h"
 #include "search_address.h"
 
 #include "zun/localisation/ini_file.h"
@@ -15,19 +14,19 @@ namespace zun::app {
 
 void TMainForm::mmLanguageClick()
 {
-    windows_.ShowKonfForm();
+    otherWindows_.showKonfForm();
     repaint();
 }
 
 void TMainForm::mHelpClick()
 {
-    windows_.ShowHelpForm();
+    otherWindows_.showHelpForm();
     repaint();
 }
 
 void TMainForm::mmAboutClick()
 {
-    windows_.ShowAboutBox();
+    otherWindows_.showAboutBox();
     repaint();
 }
 

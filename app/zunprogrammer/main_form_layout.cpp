@@ -4,6 +4,7 @@
 #include "main_form.h"
 
 #include "artwork_names.h"
+#include "compression_tab.h"
 #include "dialogs/dialog_parts.h"
 #include "port_choice.h"
 #include "widgets/directory_list_box.h"
@@ -51,15 +52,6 @@ QAction* MenuEntry(QWidget* owner, const char* name, const QString& caption, Too
     auto* action = Named(new QAction(ToolIconImage(icon), caption, owner), name);
     action->setIconVisibleInMenu(true);
     return action;
-}
-
-void SetColouredBold(QWidget* widget, const QColor& colour)
-{
-    MakeBold(widget);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
 }
 
 QLabel* CentredBoldLabel(QWidget* parent, const char* name, const QString& text)
@@ -230,7 +222,7 @@ QWidget* TMainForm::BuildLeftColumn()
     controls_.PageCom = Named(new QTabWidget(left), "PageCom");
     controls_.PageCom->setFixedHeight(216);
     controls_.TabSheet1 = Named(BuildUpdateTab(), "TabSheet1");
-    controls_.TabSheet2 = Named(BuildCompressionTab(), "TabSheet2");
+    BuildCompressionTab();  // TabSheet2
     controls_.PageCom->addTab(controls_.TabSheet1, QStringLiteral("Aktualizacja"));
     controls_.PageCom->addTab(controls_.TabSheet2, QStringLiteral("Kompresja"));
     controls_.PageCom->setCurrentIndex(0);
@@ -291,44 +283,17 @@ QWidget* TMainForm::BuildUpdateTab()
     return tab;
 }
 
-QWidget* TMainForm::BuildCompressionTab()
+void TMainForm::BuildCompressionTab()
 {
-    auto* tab = new QWidget;
-    auto* tabLayout = new QVBoxLayout(tab);
-    tabLayout->setContentsMargins(3, 3, 3, 3);
-    auto* box = Named(new QGroupBox(QStringLiteral("Kompresja / Dekompresja: "), tab), "GroupBox1");
-    tabLayout->addWidget(box);
-
-    const auto label = [box](const char* name, const QString& text, QRect place) {
-        PlacedLabel(box, name, text, place, Qt::AlignLeft | Qt::AlignVCenter);
-    };
-    const auto edit = [box](const char* name, QRect place) {
-        auto* widget = Named(new QLineEdit(box), name);
-        widget->setGeometry(place);
-        return widget;
-    };
-    label("Label1", QStringLiteral("[Kompresuj] - Folder źródłowy:"), {8, 16, 201, 15});
-    controls_.edSrcFolder = edit("edSrcFolder", {8, 32, 201, 21});
-    label("Label3", QStringLiteral("[Dekompresuj] - Plik źródłowy:"), {8, 64, 201, 15});
-    controls_.edFilename = edit("edFilename", {8, 80, 201, 21});
-    label("Label2", QStringLiteral("Folder wynikowy:"), {8, 112, 201, 15});
-    controls_.edDestFolder = edit("edDestFolder", {8, 128, 177, 21});
-    controls_.btnDestFolder = Named(new QPushButton(QStringLiteral("..."), box), "btnDestFolder");
-    controls_.btnDestFolder->setGeometry(189, 128, 21, 21);
-    controls_.btnCompress = Named(new QPushButton(QStringLiteral("&Kompresuj"), box), "btnCompress");
-    controls_.btnCompress->setGeometry(6, 157, 100, 25);
-    SetColouredBold(controls_.btnCompress, QColor(0xC0, 0x00, 0x00));
-    controls_.btnUnCompress = Named(new QPushButton(QStringLiteral("&Dekompresuj"), box), "btnUnCompress");
-    controls_.btnUnCompress->setGeometry(112, 157, 100, 25);
-    SetColouredBold(controls_.btnUnCompress, QColor(0x00, 0x00, 0x80));
-
+    compression_ = new CompressionTab(*context_.ui, *status_,
+                                      [this](const QString& text) { ShowMessage(MessageKind::Error, text); });
+    compression_->Expose(controls_);
     connect(controls_.edSrcFolder, &QLineEdit::textChanged, this, [this] { edSrcFolderChange(); });
     connect(controls_.edFilename, &QLineEdit::textChanged, this, [this] { edFilenameChange(); });
     connect(controls_.edDestFolder, &QLineEdit::textChanged, this, [this] { edDestFolderChange(); });
     connect(controls_.btnDestFolder, &QPushButton::clicked, this, [this] { btnDestFolderClick(); });
     connect(controls_.btnCompress, &QPushButton::clicked, this, [this] { btnCompressClick(); });
     connect(controls_.btnUnCompress, &QPushButton::clicked, this, [this] { btnUnCompressClick(); });
-    return tab;
 }
 
 QWidget* TMainForm::BuildRightColumn()
@@ -348,7 +313,7 @@ QWidget* TMainForm::BuildRightColumn()
     connect(controls_.lbFileVer, &FileListBox::Clicked, this, [this] { lbFileVerClick(); });
 
     // Both file lists echo their selection into the compression tab's file name.
-    const auto echo = [this](const QString& text) { controls_.edFilename->setText(text); };
+    const auto echo = [this](const QString& text) { compression_->SetFileName(text); };
     controls_.lbFile->SetEcho(echo);
     controls_.lbFileVer->SetEcho(echo);
     return right;

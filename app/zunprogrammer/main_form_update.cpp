@@ -1,8 +1,8 @@
 // The update command: one programming cycle of the current image, its result in a box.
 //
-// The cycle runs on a thread of its own. Until it has ended, nothing else may reach the
-// engine: the update command, the port box and every way of making a file current are
-// disabled, and closing the window waits for the cycle.
+// The cycle runs on a thread of its own (CycleRunner). Until it has ended, nothing else may
+// reach the engine: the update command, the port box and every way of making a file current
+// are disabled, and closing the window waits for the cycle.
 #include "main_form.h"
 
 #include "cycle_runner.h"
@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -31,9 +30,13 @@ void TMainForm::BAutoClick()
         ShowMessage(missing.kind, missing.text);
         return;
     }
+    cycle_->Start(*FProg);
+}
+
+void TMainForm::CycleStarted()
+{
     controls_.ProgressBar->setValue(0);
     SetCycleControlsEnabled(false);
-    cycle_->Start();
 }
 
 void TMainForm::CycleEnded(int result)
@@ -41,7 +44,9 @@ void TMainForm::CycleEnded(int result)
     const UserMessage message = UpdateResultMessage(result, controls_.cbCom->currentText(), Translations());
     // A port that exists but would not open: the system's reason helps the user more than
     // any advice (a missing permission names the group to join).
-    const QString detail = result == 1 ? QString::fromStdString(FProg->LinkError()) : QString();
+    const QString detail = CycleResultOf(result) == CycleResult::PortNotOpened
+        ? QString::fromStdString(FProg->LinkError())
+        : QString();
     ShowMessage(message.kind, message.text, detail);
     controls_.ProgressBar->setValue(0);
     SetCycleControlsEnabled(true);

@@ -27,7 +27,10 @@ ProgramWindows::~ProgramWindows() = default;
 
 TMainForm& ProgramWindows::CreateWindows()
 {
-    mainForm_ = std::make_unique<TMainForm>(context_, *this);
+    // The main window is handed what it may ask of the others; it knows nothing of this object.
+    mainForm_ = std::make_unique<TMainForm>(
+        context_,
+        OtherWindows{[this] { ShowKonfForm(); }, [this] { ShowAboutBox(); }, [this] { ShowHelpForm(); }});
     konfForm_ = std::make_unique<TKonfForm>(context_);
     aboutBox_ = std::make_unique<TAboutBox>(context_);
     helpForm_ = std::make_unique<THelpForm>(context_);

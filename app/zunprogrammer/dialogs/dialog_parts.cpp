@@ -49,6 +49,15 @@ void MakeBold(QWidget* widget)
     widget->setFont(font);
 }
 
+void SetColouredBold(QWidget* widget, const QColor& colour)
+{
+    MakeBold(widget);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
 void MakeFixedDialog(QWidget* dialog, QSize size)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
