@@ -4,6 +4,7 @@
 #include "cycle_runner.h"
 #include "main_form_status.h"
 #include "mounted_drives.h"
+#include "port_setting.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"

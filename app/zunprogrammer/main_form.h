@@ -25,6 +25,7 @@ namespace zun::app {
 class CompressionTab;
 class CycleRunner;
 class MainFormStatus;
+class PortSetting;
 
 // The main window's view for the language component: its title is the translated caption
 // followed by the program's version, never twice.
@@ -52,7 +53,8 @@ struct OtherWindows {
 // programmer engine and of the current file. Its handlers keep the design's names and forward
 // to the objects that own each road: the compression tab (CompressionTab), the status and
 // progress bars with the package archiver (MainFormStatus), loading a file (LoadImageFile), the
-// programming cycle (CycleRunner), the batch run (through MainFormBatchHost). Its own files:
+// programming cycle (CycleRunner), the port box's setting (PortSetting), the batch run (through
+// MainFormBatchHost). Its own files:
 // main_form.cpp (start-up, paint, end), main_form_layout.cpp, main_form_port.cpp,
 // main_form_current_file.cpp, main_form_update.cpp, main_form_browser.cpp,
 // main_form_compression.cpp, main_form_batch.cpp, main_form_commands.cpp.
@@ -160,6 +162,7 @@ private:
     OtherWindows otherWindows_;
     MainFormControls controls_;
     std::unique_ptr<MainFormStatus> status_;
+    std::unique_ptr<PortSetting> port_;
     CompressionTab* compression_ = nullptr;  // owned by the tab widget
     std::vector<QPixmap> ImageList;  // the six remote pictures
 

@@ -1,0 +1,66 @@
+#include "port_setting.h"
+
+#include "zun/localisation/ini_file.h"
+
+#include <QComboBox>
+#include <QFile>
+
+namespace zun::app {
+
+namespace {
+
+const QByteArray kConfig = "Config";
+const QByteArray kCom = "COM";
+const QByteArray kDevice = "Device";
+
+constexpr int kDeviceRole = Qt::UserRole;
+
+// What the engine opens for an item: the item's text, or the device path of an extra item.
+QString PortNameOf(const QComboBox& box, int index)
+{
+    const QVariant device = box.itemData(index, kDeviceRole);
+    return device.isValid() ? device.toString() : box.itemText(index);
+}
+
+}  // namespace
+
+PortSetting::PortSetting(QComboBox& box, QString settingsFile)
+    : box_(box), settingsFile_(std::move(settingsFile))
+{}
+
+QString PortSetting::Load(const std::vector<SerialDevice>& reported)
+{
+    const std::vector<SerialDevice> extra = ExtraSerialDevices(reported);
+    for (const SerialDevice& device : extra) {
+        box_.addItem(device.shownName, device.path);
+    }
+    const IniFile settings(settingsFile_);
+    const int com = settings.ReadInteger(kConfig, kCom, 1);
+    const QString device = QFile::decodeName(settings.ReadString(kConfig, kDevice, QByteArray()));
+    box_.setCurrentIndex(StartupPortIndex(com, device, extra));
+    return PortNameOf(box_, box_.currentIndex());
+}
+
+std::optional<QString> PortSetting::Chosen() const
+{
+    const int index = box_.currentIndex();
+    if (index < 0) {
+        return std::nullopt;
+    }
+    return PortNameOf(box_, index);
+}
+
+void PortSetting::Save() const
+{
+    IniFile settings(settingsFile_);
+    const int index = box_.currentIndex();
+    settings.WriteInteger(kConfig, kCom, index + 1);
+    const QVariant device = box_.itemData(index, kDeviceRole);
+    if (device.isValid()) {
+        settings.WriteString(kConfig, kDevice, QFile::encodeName(device.toString()));
+    } else if (!settings.ReadString(kConfig, kDevice, QByteArray()).isEmpty()) {
+        settings.WriteString(kConfig, kDevice, QByteArray());
+    }
+}
+
+}  // namespace zun::app
