@@ -4,12 +4,14 @@
 #include "zun/localisation/language_entry.h"
 #include "zun/localisation/translatable_window.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QObject;
 
@@ -91,7 +93,8 @@ private:
     void ApplyLanguageAndFont(TranslatableWindow& window, const LanguageFileReader& file);
     void ApplyWindowSection(TranslatableWindow& window, const LanguageFileReader& file);
     void ApplyWindowEntry(TranslatableWindow& window, const LanguageEntry& entry);
-    void LoadOtherTexts(const LanguageFileReader& file);
+    void LoadOtherTexts(const std::shared_ptr<const LanguageFileReader>& file);
+    void IndexOtherTexts();
     void ReportOnce(const QString& file, const QString& message) const;
 
     std::array<QString, kOtherCapacity> FKeys;
@@ -103,6 +106,10 @@ private:
     std::int32_t FCharset = 0;
 
     LanguageContext context_;
+    // The file whose "OTHER" texts the table holds (null before the first), and the table's
+    // keys with the index of the first entry of each, for LookupText.
+    std::shared_ptr<const LanguageFileReader> otherTextsFrom_;
+    QHash<QString, int> otherIndex_;
 };
 
 }  // namespace zun
