@@ -7,6 +7,7 @@
 #include "zun/localisation/ini_file.h"
 #include "zun/localisation/language_file_error.h"
 #include "zun/localisation/path_case.h"
+#include "zun/localisation/qt_translations.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,6 +174,7 @@ void TELanguage::ApplyLanguageAndFont(TranslatableWindow& window, const Language
     CurrentLanguage = FLanguage;
     CurrentAbbr = FAbbr;
     CurrentCharset = FCharset;
+    FollowQtTranslations(CurrentAbbr);  // Qt's own texts in the same language
 }
 
 void TELanguage::ApplyWindowSection(TranslatableWindow& window, const LanguageFileReader& file)

@@ -38,7 +38,9 @@ int HintWindowCharset();
 // The language component: one per translated window (main window, language dialog, about
 // window). It translates its window from a language file in the "lang" folder beside the
 // program, keeps the "OTHER" texts of the file it applied last for LookupText, and records
-// the current language file in the settings file ([Language] Lang).
+// the current language file in the settings file ([Language] Lang). Every translation also
+// switches Qt's own texts to the language the file names ([Language] Abbr, see
+// qt_translations.h).
 //
 // Operations that write the settings file throw IniWriteError ("Unable to write to <path>");
 // Qt cannot carry exceptions through its event loop, so creation handlers catch it, and paint
