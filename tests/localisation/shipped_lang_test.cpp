@@ -46,6 +46,16 @@ const QMap<QString, QString>& BuiltInOtherTexts()
                         "komputerem,\r\n3. Sprawdź sposób włożenia baterii,\r\n4. Wymień baterie w "
                         "pilocie na nowe.")},
         {QStringLiteral("strFileIncor"), QStringLiteral("Niewłaściwy format pliku")},
+        {QStringLiteral("strCaptionError"), QStringLiteral("Błąd")},
+        {QStringLiteral("strCaptionInfo"), QStringLiteral("Informacja")},
+        {QStringLiteral("strErrOpenDoc"), QStringLiteral("Nie udało się otworzyć: ")},
+        {QStringLiteral("strErrOpenDocAdvice"),
+         QStringLiteral("Sprawdź, czy w systemie jest program, który otwiera ten rodzaj dokumentu.")},
+        {QStringLiteral("strClosingAfterUpdate"),
+         QStringLiteral("Trwa aktualizacja pilota - program zakończy się po jej zakończeniu...")},
+        {QStringLiteral("strCopyright"), QStringLiteral("Copyright © ZUN. Wszelkie prawa zastrzeżone.")},
+        {QStringLiteral("strErrNoImage"),
+         QStringLiteral("Pakiet nie zawiera obrazu pamięci pilota (*.eep): ")},
     };
     return texts;
 }
@@ -240,6 +250,9 @@ TEST(ShippedLanguageFiles, EnglishTranslatesTheMessages)
               QStringLiteral("Update completed successfully."));
     EXPECT_TRUE(
         lg->LookupText(QStringLiteral("strUpddatePort"), QString()).contains(QStringLiteral("\r\n\r\n1. ")));
+    EXPECT_EQ(lg->LookupText(QStringLiteral("strCaptionError"), QString()), QStringLiteral("Error"));
+    EXPECT_EQ(lg->LookupText(QStringLiteral("strCopyright"), QString()),
+              QStringLiteral("Copyright © ZUN. All rights reserved."));
 }
 
 }  // namespace
