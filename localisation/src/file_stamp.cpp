@@ -18,10 +18,7 @@ FileStamp StampOf(const QString& path)
     // where Qt rounds it to milliseconds.
     const std::filesystem::path native = QFileInfo(path).filesystemFilePath();
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(native, error);
-    if (error || !std::filesystem::is_regular_file(status)) {
-        return stamp;
-    }
+    // The size of anything but a regular file is an error, so a folder counts as missing.
     const std::uintmax_t size = std::filesystem::file_size(native, error);
     if (error) {
         return stamp;
