@@ -1,6 +1,8 @@
-// What one paint of the main window costs: SelectLanguage with the current language (read
-// and apply a 300-entry language file, check the settings file) plus the message look-ups a
-// busy window does. Also shows that a paint does not write the settings file.
+// What one paint of the main window costs: SelectLanguage with the current language (apply a
+// 300-entry language file, check the settings file) plus the message look-ups a busy window
+// does. Also shows that a paint with nothing changed neither reads the language file again
+// nor writes the settings file.
+#include "zun/localisation/language_file_cache.h"
 #include "zun/localisation/qt_translatable_window.h"
 #include "zun/localisation/te_language.h"
 
@@ -19,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -152,16 +155,21 @@ void BM_MainWindowPaint(benchmark::State& state)
     SetModificationTime(sandbox.SettingsPath(), marker);
 
     const std::vector<QString> keys = LookupKeys();
+    const std::uint64_t readsBefore = zun::LanguageFileReadCount();
     for (auto _ : state) {
         lg.ReapplyCurrentLanguage(w.form);
         for (const QString& key : keys) {
             benchmark::DoNotOptimize(lg.LookupText(key, QStringLiteral("built-in")));
         }
     }
+    const std::uint64_t reads = zun::LanguageFileReadCount() - readsBefore;
+    state.counters["language_file_reads"] = static_cast<double>(reads);
     const bool rewritten = QFileInfo(sandbox.SettingsPath()).lastModified() != marker;
     state.counters["settings_writes_detected"] = rewritten ? 1 : 0;
     if (rewritten) {
         state.SkipWithError("a paint wrote the settings file");
+    } else if (reads != 0) {
+        state.SkipWithError("a paint read the unchanged language file again");
     }
 }
 BENCHMARK(BM_MainWindowPaint)->Unit(benchmark::kMicrosecond);
@@ -177,6 +185,23 @@ void BM_TranslateFormOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TranslateFormOnly)->Unit(benchmark::kMicrosecond);
+
+// A paint after the language file changed on disk: the file is read and parsed again.
+void BM_TranslateEditedFile(benchmark::State& state)
+{
+    Sandbox sandbox;
+    MainWindowLike w;
+    zun::TELanguage lg(sandbox.Context());
+    const QString file = sandbox.dir.filePath(QStringLiteral("lang/Polski.lng"));
+    qint64 seconds = 946684800;  // 2000-01-01, a new time for every edit
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetModificationTime(file, QDateTime::fromSecsSinceEpoch(++seconds, Qt::UTC));
+        state.ResumeTiming();
+        lg.TranslateForm(w.form, file);
+    }
+}
+BENCHMARK(BM_TranslateEditedFile)->Unit(benchmark::kMicrosecond);
 
 void BM_ThousandLookups(benchmark::State& state)
 {

@@ -1,9 +1,9 @@
 #include "language_file_reader.h"
 
 #include "zun/localisation/charsets.h"
-#include "zun/localisation/ini_file.h"
 #include "zun/localisation/language_file_error.h"
-#include "zun/localisation/path_case.h"
+
+#include <utility>
 
 namespace zun {
 
@@ -16,8 +16,8 @@ int CodePageFor(const IniDocument& document, int charset)
 
 }  // namespace
 
-LanguageFileReader::LanguageFileReader(const QString& path)
-    : document_(IniFile(ResolvePathIgnoringCase(path)).Load()),
+LanguageFileReader::LanguageFileReader(IniDocument document)
+    : document_(std::move(document)),
       FCharset(CharsetFromName(document_.ReadString("Font", "CharSet", "DEFAULT_CHARSET"))),
       decoder_(CodePageFor(document_, FCharset))
 {}
@@ -25,21 +25,45 @@ LanguageFileReader::LanguageFileReader(const QString& path)
 QString LanguageFileReader::ReadString(const char* section, const char* key,
                                        const QString& defaultValue) const
 {
-    const std::optional<QByteArray> value = document_.Value(section, key);
-    return value ? decoder_.Decode(*value) : defaultValue;
+    const QByteArray address = QByteArray(section) + '\n' + key;
+    auto found = values_.constFind(address);
+    if (found == values_.constEnd()) {
+        const std::optional<QByteArray> value = document_.Value(section, key);
+        found =
+            values_.insert(address, value ? std::optional<QString>(decoder_.Decode(*value)) : std::nullopt);
+    }
+    return found->value_or(defaultValue);
 }
 
-QStringList LanguageFileReader::SectionLines(const QString& section) const
+const QStringList& LanguageFileReader::SectionLines(const QString& section) const
 {
+    return SectionNamed(section).lines;
+}
+
+const std::vector<LanguageEntry>& LanguageFileReader::SectionEntries(const QString& section) const
+{
+    return SectionNamed(section).entries;
+}
+
+const LanguageFileReader::Section& LanguageFileReader::SectionNamed(const QString& name) const
+{
+    const auto found = sections_.find(name);
+    if (found != sections_.end()) {
+        return found->second;
+    }
     // Section names are plain ASCII window names; the lines are decoded whole, so that a
     // double-byte character never gets split at a "." or "[".
-    const QList<QByteArray> lines = document_.SectionLines(section.toLatin1());
-    QStringList decoded;
-    decoded.reserve(lines.size());
+    Section section;
+    const QList<QByteArray> lines = document_.SectionLines(name.toLatin1());
+    section.lines.reserve(lines.size());
+    section.entries.reserve(static_cast<std::size_t>(lines.size()));
     for (const QByteArray& line : lines) {
-        decoded.append(decoder_.Decode(line));
+        const QString decoded = decoder_.Decode(line);
+        section.lines.append(decoded);
+        section.entries.push_back(decoded.trimmed().isEmpty() ? LanguageEntry{}
+                                                              : SplitLanguageEntry(decoded));
     }
-    return decoded;
+    return sections_.emplace(name, std::move(section)).first->second;
 }
 
 int WholeNumber(const QString& text)

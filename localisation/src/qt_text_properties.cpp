@@ -15,6 +15,8 @@
 #include <QTextEdit>
 
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace zun::qt_text {
 
@@ -53,14 +55,16 @@ std::optional<Role> RoleOf(const QString& name)
 
 // Language texts carry Windows line breaks; Qt's plain texts break at "\n" and the markup
 // label at "<br>".
+// Most texts hold no line break, and a replace would search them for one at every paint.
 QString PlainText(QString text)
 {
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text.contains(QLatin1Char('\r')) ? text.replace(QLatin1String("\r\n"), QLatin1String("\n")) : text;
 }
 
 QString MarkupText(QString text)
 {
-    return text.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+    return text.contains(QLatin1Char('\r')) ? text.replace(QLatin1String("\r\n"), QLatin1String("<br>"))
+                                            : text;
 }
 
 bool IsMarkupLabel(const QLabel* label)
@@ -82,10 +86,27 @@ TextSetter SetWhenChanged(Convert convert, Read read, Write write)
     };
 }
 
+// The same for a conversion that depends on the text alone: a setter is kept and called with
+// the same text at every paint, so it keeps the last text with its conversion.
+template <typename Convert, typename Read, typename Write>
+TextSetter SetConvertedWhenChanged(Convert convert, Read read, Write write)
+{
+    using Value = decltype(convert(QString()));
+    return [convert, read, write,
+            last = std::optional<std::pair<QString, Value>>()](const QString& text) mutable {
+        if (!last || last->first != text) {
+            last.emplace(text, convert(text));
+        }
+        if (read() != last->second) {
+            write(last->second);
+        }
+    };
+}
+
 template <typename Read, typename Write>
 TextSetter SetPlainWhenChanged(Read read, Write write)
 {
-    return SetWhenChanged(PlainText, read, write);
+    return SetConvertedWhenChanged(PlainText, read, write);
 }
 
 // A tab page's caption is its tab's text. The page lives in the tab widget's stack.
@@ -156,7 +177,7 @@ std::optional<TextSetter> TextRoleSetter(QObject& object)
     }
     auto* label = qobject_cast<QLabel*>(&object);
     if (IsMarkupLabel(label)) {
-        return SetWhenChanged(
+        return SetConvertedWhenChanged(
             MarkupText, [label] { return label->text(); }, [label](const QString& t) { label->setText(t); });
     }
     if (auto* plain = qobject_cast<QPlainTextEdit*>(&object)) {
@@ -177,7 +198,7 @@ std::optional<TextSetter> DialogSetter(QObject& object, Role role)
         return std::nullopt;
     }
     if (role == Role::Filter) {
-        return SetWhenChanged(
+        return SetConvertedWhenChanged(
             NameFiltersFromWindowsFilter, [dialog] { return dialog->nameFilters(); },
             [dialog](const QStringList& f) { dialog->setNameFilters(f); });
     }

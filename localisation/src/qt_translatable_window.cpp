@@ -6,19 +6,13 @@
 #include <QFont>
 #include <QWidget>
 
-#include <functional>
-#include <utility>
-
 namespace zun {
 
 namespace {
 
 class QtTranslatableComponent final : public TranslatableComponent {
 public:
-    using CharsetRecorder = std::function<void(QObject&, int)>;
-
-    QtTranslatableComponent(QObject& object, CharsetRecorder record)
-        : object_(object), record_(std::move(record))
+    QtTranslatableComponent(QObject& object, QtTranslatableWindow& window) : object_(object), window_(window)
     {}
 
     bool HasProperty(const QString& name) const override
@@ -28,12 +22,12 @@ public:
 
     bool HasStringProperty(const QString& name) const override
     {
-        return qt_text::TextSetterFor(object_, name).has_value();
+        return window_.TextSetterFor(object_, name).has_value();
     }
 
     bool SetStringProperty(const QString& name, const QString& text) override
     {
-        const std::optional<qt_text::TextSetter> setter = qt_text::TextSetterFor(object_, name);
+        const std::optional<QtTranslatableWindow::TextSetter>& setter = window_.TextSetterFor(object_, name);
         if (!setter) {
             return false;
         }
@@ -49,7 +43,7 @@ public:
     void SetFontCharset(int charset) override
     {
         if (HasProperty(QStringLiteral("Font"))) {
-            record_(object_, charset);
+            window_.RecordCharset(object_, charset);
         }
     }
 
@@ -70,7 +64,7 @@ public:
 
 private:
     QObject& object_;
-    CharsetRecorder record_;
+    QtTranslatableWindow& window_;
 };
 
 }  // namespace
@@ -167,27 +161,71 @@ QObject* QtTranslatableWindow::FindObject(const QString& name) const
 
 std::unique_ptr<TranslatableComponent> QtTranslatableWindow::ComponentFor(QObject& object)
 {
-    return std::make_unique<QtTranslatableComponent>(object, [this](QObject& o, int c) {
-        componentCharsets_.insert(&o, qMakePair(QPointer<QObject>(&o), c));
-    });
+    return std::make_unique<QtTranslatableComponent>(object, *this);
+}
+
+const std::optional<QtTranslatableWindow::TextSetter>&
+QtTranslatableWindow::TextSetterFor(QObject& object, const QString& propertyName)
+{
+    if (!indexed_) {
+        setterOutsidePass_ = qt_text::TextSetterFor(object, propertyName);
+        return setterOutsidePass_;
+    }
+    const QPair<const QObject*, QString> key(&object, propertyName);
+    auto found = setters_.constFind(key);
+    if (found == setters_.constEnd()) {
+        found = setters_.insert(key, qt_text::TextSetterFor(object, propertyName));
+    }
+    return *found;
+}
+
+void QtTranslatableWindow::RecordCharset(QObject& object, int charset)
+{
+    const auto found = componentCharsets_.constFind(&object);
+    if (found != componentCharsets_.constEnd() && found->first.data() == &object
+        && found->second == charset) {
+        return;  // recorded already (every paint)
+    }
+    componentCharsets_.insert(&object, qMakePair(QPointer<QObject>(&object), charset));
 }
 
 void QtTranslatableWindow::BeginTranslation()
 {
-    index_.clear();
     const QList<QObject*> objects = window_.findChildren<QObject*>();
-    for (QObject* object : objects) {
-        const QString key = object->objectName().toCaseFolded();
-        if (!key.isEmpty() && !index_.contains(key)) {
-            index_.insert(key, object);  // the first of equal names, as a search finds it
-        }
+    // An object in the place of one that has gone counts as changed only by its class and
+    // name: the setters found for the former one would fit it as well.
+    bool same = objects == indexedObjects_;
+    for (qsizetype i = 0; same && i < objects.size(); ++i) {
+        same = objects[i]->metaObject() == indexedClasses_[i] && objects[i]->objectName() == indexedNames_[i];
+    }
+    if (!same) {
+        IndexObjects(objects);
     }
     indexed_ = true;
 }
 
-void QtTranslatableWindow::EndTranslation()
+void QtTranslatableWindow::IndexObjects(const QList<QObject*>& objects)
 {
     index_.clear();
+    setters_.clear();
+    indexedObjects_ = objects;
+    indexedClasses_.clear();
+    indexedNames_.clear();
+    indexedClasses_.reserve(objects.size());
+    indexedNames_.reserve(objects.size());
+    for (QObject* object : objects) {
+        const QString name = object->objectName();
+        indexedClasses_.append(object->metaObject());
+        indexedNames_.append(name);
+        const QString key = name.toCaseFolded();
+        if (!key.isEmpty() && !index_.contains(key)) {
+            index_.insert(key, object);  // the first of equal names, as a search finds it
+        }
+    }
+}
+
+void QtTranslatableWindow::EndTranslation()
+{
     indexed_ = false;
 }
 

@@ -1,11 +1,13 @@
 #include "zun/localisation/te_language.h"
 
+#include "file_stamp.h"
 #include "font_size.h"
 #include "language_error_log.h"
-#include "language_file_reader.h"
+#include "language_file_cache.h"
 #include "zun/localisation/ini_file.h"
 #include "zun/localisation/language_file_error.h"
 #include "zun/localisation/path_case.h"
+#include "zun/localisation/qt_translations.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,15 @@ int CurrentCharset = 1;
 namespace {
 
 int gHintWindowCharset = -1;
+
+// The language entry as last written to, or found in, the settings file, with the file's
+// stamp at that moment: while the file is unchanged, recording the same entry again (at
+// every paint) needs neither reading nor writing it.
+struct RecordedSetting {
+    FileStamp stamp;
+    QByteArray value;
+};
+RecordedSetting gRecordedSetting;
 
 // Fonts take the character set as a byte.
 int FontCharset(int charset)
@@ -56,7 +67,10 @@ int HintWindowCharset()
 
 TELanguage::TELanguage() : TELanguage(LanguageContext::ForThisProgram()) {}
 
-TELanguage::TELanguage(LanguageContext context) : context_(std::move(context)) {}
+TELanguage::TELanguage(LanguageContext context) : context_(std::move(context))
+{
+    IndexOtherTexts();
+}
 
 QString TELanguage::LanguageFolder() const
 {
@@ -123,18 +137,25 @@ void TELanguage::ApplyCreationRule(TranslatableWindow& window)
 
 void TELanguage::WriteLanguageSetting()
 {
+    const QString path = SettingsFileName();
+    const QByteArray value = QFile::encodeName(FLangFile);
+    if (gRecordedSetting.value == value && gRecordedSetting.stamp.exists
+        && gRecordedSetting.stamp == StampOf(path)) {
+        return;  // the file holds this entry already
+    }
     // A folder that cannot be made shows as the write error below.
     PrepareSettingsFolder(context_.program);
-    IniFile(SettingsFileName()).WriteString("Language", "Lang", QFile::encodeName(FLangFile));
+    IniFile(path).WriteString("Language", "Lang", value);
+    gRecordedSetting = RecordedSetting{StampOf(path), value};
 }
 
 void TELanguage::TranslateForm(TranslatableWindow& window, const QString& file)
 {
-    const LanguageFileReader reader(file);
+    const std::shared_ptr<const LanguageFileReader> reader = LoadLanguageFile(file);
     const TranslationPass pass(window);
     try {
-        ApplyLanguageAndFont(window, reader);
-        ApplyWindowSection(window, reader);
+        ApplyLanguageAndFont(window, *reader);
+        ApplyWindowSection(window, *reader);
         LoadOtherTexts(reader);
     } catch (const LanguageFileError& error) {
         // What was applied stays applied; the rest of the file is not read.
@@ -153,14 +174,13 @@ void TELanguage::ApplyLanguageAndFont(TranslatableWindow& window, const Language
     CurrentLanguage = FLanguage;
     CurrentAbbr = FAbbr;
     CurrentCharset = FCharset;
+    FollowQtTranslations(CurrentAbbr);  // Qt's own texts in the same language
 }
 
 void TELanguage::ApplyWindowSection(TranslatableWindow& window, const LanguageFileReader& file)
 {
     const QString windowName = window.Name();
-    const QStringList lines = file.SectionLines(windowName);
-    for (const QString& line : lines) {
-        const LanguageEntry entry = SplitEntry(line);
+    for (const LanguageEntry& entry : file.SectionEntries(windowName)) {
         if (entry.windowPart == windowName) {  // exactly, letter case included
             ApplyWindowEntry(window, entry);
         }
@@ -190,26 +210,34 @@ void TELanguage::ApplyWindowEntry(TranslatableWindow& window, const LanguageEntr
     }
 }
 
-void TELanguage::LoadOtherTexts(const LanguageFileReader& file)
+void TELanguage::LoadOtherTexts(const std::shared_ptr<const LanguageFileReader>& file)
 {
-    const QStringList lines = file.SectionLines(QStringLiteral("OTHER"));
-    if (lines.isEmpty()) {
+    if (file == otherTextsFrom_) {
+        return;  // the table holds this very file's texts already
+    }
+    const std::vector<LanguageEntry>& entries = file->SectionEntries(QStringLiteral("OTHER"));
+    if (entries.empty()) {
         return;  // the texts of the previous file stay in force
     }
-    // Entries beyond the table's capacity are not kept.
-    const int count = static_cast<int>(std::min<qsizetype>(lines.size(), kOtherCapacity));
-    FLastIndex = count - 1;
-    for (int i = 0; i < count; ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        const QString& line = lines[i];
-        if (line.trimmed().isEmpty()) {
-            FKeys[slot].clear();
-            FTexts[slot].clear();
-            continue;
+    // Entries beyond the table's capacity are not kept. A blank line gives an empty entry.
+    const std::size_t count = std::min<std::size_t>(entries.size(), kOtherCapacity);
+    FLastIndex = static_cast<std::int32_t>(count) - 1;
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        FKeys[slot] = entries[slot].key.trimmed();
+        FTexts[slot] = entries[slot].text;
+    }
+    otherTextsFrom_ = file;
+    IndexOtherTexts();
+}
+
+void TELanguage::IndexOtherTexts()
+{
+    otherIndex_.clear();
+    for (int i = 0; i <= FLastIndex && i < kOtherCapacity; ++i) {
+        const QString& key = FKeys[static_cast<std::size_t>(i)];
+        if (!otherIndex_.contains(key)) {
+            otherIndex_.insert(key, i);  // the first of equal keys is the one found
         }
-        const LanguageEntry entry = SplitEntry(line);
-        FKeys[slot] = entry.key.trimmed();
-        FTexts[slot] = entry.text;
     }
 }
 
@@ -224,12 +252,8 @@ void TELanguage::SetComponentCharset(TranslatableComponent& component) const
 
 QString TELanguage::LookupText(const QString& key, const QString& defaultText) const
 {
-    for (int i = 0; i <= FLastIndex && i < kOtherCapacity; ++i) {
-        if (FKeys[static_cast<std::size_t>(i)] == key) {
-            return FTexts[static_cast<std::size_t>(i)];
-        }
-    }
-    return defaultText;
+    const auto found = otherIndex_.constFind(key);
+    return found == otherIndex_.constEnd() ? defaultText : FTexts[static_cast<std::size_t>(*found)];
 }
 
 void TELanguage::HintShowHandler(QString& hintText, bool& /*canShow*/, HintInfo& /*hintInfo*/)

@@ -281,6 +281,39 @@ TEST_F(TranslateForm, ReapplyingTheSameFileLeavesAShownWindowAlone)
     EXPECT_EQ(w.PageCom.tabText(0), QStringLiteral("Update"));
 }
 
+TEST_F(TranslateForm, WhatChangedInTheWindowBetweenPaintsIsTranslatedAtTheNextPaint)
+{
+    // A paint finds the window's objects and setters as the paint before left them, unless
+    // the window has changed since.
+    Translate("[Language]\r\nLang=Test\r\n[MainForm]\r\nMainForm.bUpdate.Caption=Update\r\n"
+              "MainForm.lbVer.Caption=Choose~~a file\r\nMainForm.Later.Caption=Later\r\n"
+              "MainForm.Later.Hint=tip\r\n");
+    const auto paint = [this] { lg->ReapplyCurrentLanguage(w.form); };
+    paint();
+    ASSERT_EQ(w.lbVer.text(), QStringLiteral("Choose\na file"));
+
+    w.bUpdate.setText(QStringLiteral("changed by the program"));
+    paint();
+    EXPECT_EQ(w.bUpdate.text(), QStringLiteral("Update"));
+
+    auto later = std::make_unique<QPushButton>(&w.window);  // made after the first paint
+    later->setObjectName(QStringLiteral("later"));
+    paint();
+    EXPECT_EQ(later->text(), QStringLiteral("Later"));
+
+    later.reset();
+    auto label = std::make_unique<QLabel>(&w.window);  // another kind under the same name
+    label->setObjectName(QStringLiteral("Later"));
+    paint();
+    EXPECT_EQ(label->text(), QStringLiteral("Later"));
+    EXPECT_EQ(label->toolTip(), QStringLiteral("tip"));
+
+    label->setObjectName(QStringLiteral("Sooner"));
+    w.edSrcFolder.setObjectName(QStringLiteral("Later"));  // renamed into an entry's name
+    paint();
+    EXPECT_EQ(w.edSrcFolder.toolTip(), QStringLiteral("tip"));
+}
+
 struct FaultCase {
     const char* name;
     QByteArray body;

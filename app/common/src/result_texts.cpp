@@ -43,6 +43,20 @@ const std::vector<ResultText>& ResultTexts()
          "4. Wymień baterie w pilocie na nowe.",
          kNotAPattern},
         {ResultTextId::UnknownFormat, "strFileIncor", "Niewłaściwy format pliku", kNotAPattern},
+        // The boxes' titles.
+        {ResultTextId::CaptionError, "strCaptionError", "Błąd", kNotAPattern},
+        {ResultTextId::CaptionInfo, "strCaptionInfo", "Informacja", kNotAPattern},
+        // A document the desktop did not open: its name follows the first, the advice the name.
+        {ResultTextId::DocumentNotOpened, "strErrOpenDoc", "Nie udało się otworzyć: ", kNotAPattern},
+        {ResultTextId::DocumentNotOpenedAdvice, "strErrOpenDocAdvice",
+         "Sprawdź, czy w systemie jest program, który otwiera ten rodzaj dokumentu.", kNotAPattern},
+        {ResultTextId::ClosingAfterUpdate, "strClosingAfterUpdate",
+         "Trwa aktualizacja pilota - program zakończy się po jej zakończeniu...", kNotAPattern},
+        {ResultTextId::Copyright, "strCopyright", "Copyright © ZUN. Wszelkie prawa zastrzeżone.",
+         kNotAPattern},
+        // The package's name follows.
+        {ResultTextId::NoImageInPackage, "strErrNoImage",
+         "Pakiet nie zawiera obrazu pamięci pilota (*.eep): ", kNotAPattern},
     };
     return texts;
 }

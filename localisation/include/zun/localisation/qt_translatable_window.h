@@ -3,8 +3,14 @@
 #include "zun/localisation/translatable_window.h"
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
+#include <QStringList>
 
+#include <functional>
+#include <optional>
+
+class QMetaObject;
 class QObject;
 class QWidget;
 
@@ -40,17 +46,35 @@ public:
     // The character set of the window font; -1 before the first translation.
     int WindowCharset() const { return windowCharset_; }
 
+    // How a text property of an object is set (see qt_text_properties.h in the sources);
+    // none when the object has no such text property. During a translation pass the answer
+    // is kept per object and property name, as long as the window's objects stay the same
+    // (the next pass checks them), so a paint that re-applies the language looks nothing up
+    // again. The reference is valid until the next call.
+    using TextSetter = std::function<void(const QString&)>;
+    const std::optional<TextSetter>& TextSetterFor(QObject& object, const QString& propertyName);
+    // Records the character set given to an object's font.
+    void RecordCharset(QObject& object, int charset);
+
 protected:
     QWidget& Window() const { return window_; }
 
 private:
     QObject* FindObject(const QString& name) const;
     std::unique_ptr<TranslatableComponent> ComponentFor(QObject& object);
+    void IndexObjects(const QList<QObject*>& objects);
 
     QWidget& window_;
-    // During a translation: case-folded component name -> the first object of that name.
+    // The window's objects and their names when the index was built: a pass that finds them
+    // unchanged (every paint) keeps the index and the setters found before.
+    QList<QObject*> indexedObjects_;
+    QList<const QMetaObject*> indexedClasses_;
+    QStringList indexedNames_;
+    // Case-folded component name -> the first object of that name.
     QHash<QString, QPointer<QObject>> index_;
-    bool indexed_ = false;
+    bool indexed_ = false;  // a translation pass is running
+    QHash<QPair<const QObject*, QString>, std::optional<TextSetter>> setters_;
+    std::optional<TextSetter> setterOutsidePass_;
     int windowCharset_ = -1;
     // Keyed by address; the guard tells a live entry from one whose object has gone.
     QHash<const QObject*, QPair<QPointer<QObject>, int>> componentCharsets_;

@@ -4,12 +4,14 @@
 #include "zun/localisation/language_entry.h"
 #include "zun/localisation/translatable_window.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QObject;
 
@@ -36,7 +38,9 @@ int HintWindowCharset();
 // The language component: one per translated window (main window, language dialog, about
 // window). It translates its window from a language file in the "lang" folder beside the
 // program, keeps the "OTHER" texts of the file it applied last for LookupText, and records
-// the current language file in the settings file ([Language] Lang).
+// the current language file in the settings file ([Language] Lang). Every translation also
+// switches Qt's own texts to the language the file names ([Language] Abbr, see
+// qt_translations.h).
 //
 // Operations that write the settings file throw IniWriteError ("Unable to write to <path>");
 // Qt cannot carry exceptions through its event loop, so creation handlers catch it, and paint
@@ -91,7 +95,8 @@ private:
     void ApplyLanguageAndFont(TranslatableWindow& window, const LanguageFileReader& file);
     void ApplyWindowSection(TranslatableWindow& window, const LanguageFileReader& file);
     void ApplyWindowEntry(TranslatableWindow& window, const LanguageEntry& entry);
-    void LoadOtherTexts(const LanguageFileReader& file);
+    void LoadOtherTexts(const std::shared_ptr<const LanguageFileReader>& file);
+    void IndexOtherTexts();
     void ReportOnce(const QString& file, const QString& message) const;
 
     std::array<QString, kOtherCapacity> FKeys;
@@ -103,6 +108,10 @@ private:
     std::int32_t FCharset = 0;
 
     LanguageContext context_;
+    // The file whose "OTHER" texts the table holds (null before the first), and the table's
+    // keys with the index of the first entry of each, for LookupText.
+    std::shared_ptr<const LanguageFileReader> otherTextsFrom_;
+    QHash<QString, int> otherIndex_;
 };
 
 }  // namespace zun

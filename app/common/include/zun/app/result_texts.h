@@ -27,6 +27,13 @@ enum class ResultTextId {
     UpdateInit,
     UpdateMemory,
     UnknownFormat,
+    CaptionError,
+    CaptionInfo,
+    DocumentNotOpened,
+    DocumentNotOpenedAdvice,
+    ClosingAfterUpdate,
+    Copyright,
+    NoImageInPackage,
 };
 
 // A text that is no pattern is shown as it stands, a "%" included.
