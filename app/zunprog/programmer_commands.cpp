@@ -6,6 +6,7 @@
 #include "terminal_progress.h"
 #include "virtual_programmer.h"
 #include "zun/app/exit_status.h"
+#include "zun/archive/archive_error.h"
 
 #include "zun/engine/memprog.h"
 #include "zun/engine/serial_lines.h"
@@ -130,7 +131,7 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
             virtualBox->AttachTo(engine);
         }
     } catch (const std::exception& e) {
-        io.err << "zunprog: " << e.what() << '\n';
+        io.err << "zunprog: " << ShownText(e.what()) << '\n';
         return exit_status::kNoInput;
     }
     const std::uint8_t result = work(engine);
@@ -149,7 +150,7 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
         try {
             virtualBox->Save();
         } catch (const std::exception& e) {
-            io.err << "zunprog: " << e.what() << '\n';
+            io.err << "zunprog: " << ShownText(e.what()) << '\n';
             return exit_status::kCannotCreate;
         }
     }

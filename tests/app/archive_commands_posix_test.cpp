@@ -33,5 +33,20 @@ TEST(ArchiveCommands, UnpackedNamesAreShownWithTheirControlCharactersEscaped)
     EXPECT_EQ(std::count(unpack.out.begin(), unpack.out.end(), '\n'), 3) << unpack.out;
 }
 
+// The error of a file that cannot be created names it with its control characters escaped too.
+TEST(ArchiveCommands, AStoredNameInAnErrorIsShownWithItsControlCharactersEscaped)
+{
+    TempFolder folder;
+    const std::string name = "e\x1b]0;t\x07\x1b[2J";
+    WriteFile(folder / "p.eez",
+              PackageBytes({GoodRecord("", name, "1"), GoodRecord(name + "\\", "a.eep", "2")}));
+
+    const CommandRun unpack = Call(cli::RunUnpackCommand, {folder / "p.eez", folder / "out"});
+    EXPECT_EQ(unpack.status, exit_status::kCannotCreate);
+    EXPECT_EQ((unpack.out + unpack.err).find('\x1b'), std::string::npos) << unpack.out << unpack.err;
+    EXPECT_EQ((unpack.out + unpack.err).find('\x07'), std::string::npos) << unpack.out << unpack.err;
+    EXPECT_NE(unpack.err.find("e\\x1B]0;t\\x07\\x1B[2J/a.eep"), std::string::npos) << unpack.err;
+}
+
 }  // namespace
 }  // namespace zun::test
