@@ -37,6 +37,11 @@ ArchiveError ArchiveError::CannotCreateFile(const std::string& path, const std::
     return ArchiveError(Kind::CannotCreate, "Cannot create file " + QuotedPath(path) + ". " + reason);
 }
 
+ArchiveError ArchiveError::CannotReadFolder(const std::string& path, const std::string& reason)
+{
+    return ArchiveError(Kind::CannotOpen, "Cannot read folder " + QuotedPath(path) + ". " + reason);
+}
+
 ArchiveError ArchiveError::StreamReadError()
 {
     return ArchiveError(Kind::DamagedPackage, "Stream read error");

@@ -26,6 +26,8 @@ public:
     static ArchiveError CannotOpenFile(const std::string& path, const std::string& reason);
     // "Cannot create file "<path>". <reason>"
     static ArchiveError CannotCreateFile(const std::string& path, const std::string& reason);
+    // "Cannot read folder "<path>". <reason>": a folder that packing cannot list.
+    static ArchiveError CannotReadFolder(const std::string& path, const std::string& reason);
     // A package that ends inside a record, or whose record sizes cannot be true.
     static ArchiveError StreamReadError();
     // Unpacking with neither a target folder nor a stored folder.
