@@ -1,6 +1,5 @@
 // zunprog pack / unpack / list: the package archiver from the command line.
 #include "commands.h"
-#include "terminal_text.h"
 #include "zun/app/archive_exit_status.h"
 #include "zun/app/exit_status.h"
 
@@ -51,7 +50,7 @@ int UsageError(CommandIo& io, const std::string& error, const char* usage)
 
 int Report(CommandIo& io, const ArchiveError& error)
 {
-    io.err << "zunprog: " << error.what() << '\n';
+    io.err << "zunprog: " << ShownText(error.what()) << '\n';
     return exit_status::ForArchiveError(error);
 }
 
@@ -68,7 +67,7 @@ std::string FolderOf(const std::string& path)
 std::string Shown(const std::string& stored, const CodePageConverter& codePage)
 {
     std::optional<std::string> text = codePage.FromCodePage(stored);
-    return ShownOnTerminal(text ? *text : ShownBytes(stored));
+    return ShownText(text ? *text : ShownBytes(stored));
 }
 
 }  // namespace
@@ -84,7 +83,7 @@ int RunPackCommand(const std::vector<std::string>& args, CommandIo& io)
     const std::string package = parsed.positional.size() > 1 ? parsed.positional[1] : std::string();
     // The archiver packs a missing folder as an empty one; here that is surely a typing error.
     if (!fs::FolderExists(folder)) {
-        io.err << "zunprog: the folder \"" << folder << "\" does not exist\n";
+        io.err << "zunprog: the folder \"" << ShownText(folder) << "\" does not exist\n";
         return exit_status::kNoInput;
     }
     TJvZlibMultiple archiver;
@@ -102,7 +101,7 @@ int RunPackCommand(const std::vector<std::string>& args, CommandIo& io)
         return exit_status::kNoInput;
     }
     io.out << "zunprog: packed " << files << (files == 1 ? " file" : " files") << " into "
-           << archiver.ResultFileName << '\n';
+           << ShownText(archiver.ResultFileName) << '\n';
     return 0;
 }
 
@@ -119,7 +118,7 @@ int RunUnpackCommand(const std::vector<std::string>& args, CommandIo& io)
     TJvZlibMultiple archiver;
     int files = 0;
     archiver.OnDecompressedFile = [&files, &io](TJvZlibMultiple&, const std::string& name, std::uint32_t) {
-        io.out << ShownOnTerminal(name) << '\n';
+        io.out << ShownText(name) << '\n';
         ++files;
     };
     try {
@@ -127,8 +126,8 @@ int RunUnpackCommand(const std::vector<std::string>& args, CommandIo& io)
     } catch (const ArchiveError& failure) {
         return Report(io, failure);
     }
-    io.out << "zunprog: unpacked " << files << (files == 1 ? " file" : " files") << " into " << folder
-           << '\n';
+    io.out << "zunprog: unpacked " << files << (files == 1 ? " file" : " files") << " into "
+           << ShownText(folder) << '\n';
     return 0;
 }
 

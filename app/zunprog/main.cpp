@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "zun/app/exit_status.h"
+#include "zun/archive/archive_error.h"
 
 #include <cstring>
 #include <exception>
@@ -55,9 +56,9 @@ int main(int argc, char** argv)
         if (command == "list")
             return zun::cli::RunListCommand(rest, io);
     } catch (const std::exception& e) {
-        std::cerr << "zunprog: " << e.what() << '\n';
+        std::cerr << "zunprog: " << zun::ShownText(e.what()) << '\n';
         return zun::exit_status::kSoftware;
     }
-    std::cerr << "zunprog: unknown command \"" << command << "\"\n" << kUsage;
+    std::cerr << "zunprog: unknown command \"" << zun::ShownText(command) << "\"\n" << kUsage;
     return zun::exit_status::kUsage;
 }

@@ -1,12 +1,12 @@
 // zunprog write / read: one programming cycle, or a backup of the whole memory.
 #include "commands.h"
 #include "file_bytes.h"
-#include "file_replace.h"
-#include "native_path.h"
 #include "terminal_progress.h"
 #include "virtual_programmer.h"
 #include "zun/app/exit_status.h"
 #include "zun/app/result_texts.h"
+#include "zun/archive/archive_error.h"
+#include "zun/archive/pending_file.h"
 
 #include "zun/engine/memprog.h"
 #include "zun/engine/serial_lines.h"
@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -132,7 +131,7 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
             virtualBox->AttachTo(engine);
         }
     } catch (const std::exception& e) {
-        io.err << "zunprog: " << e.what() << '\n';
+        io.err << "zunprog: " << ShownText(e.what()) << '\n';
         return exit_status::kNoInput;
     }
     const std::uint8_t result = work(engine);
@@ -152,7 +151,7 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
         try {
             virtualBox->Save();
         } catch (const std::exception& e) {
-            io.err << "zunprog: " << e.what() << '\n';
+            io.err << "zunprog: " << ShownText(e.what()) << '\n';
             return exit_status::kCannotCreate;
         }
     }
@@ -166,16 +165,17 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
     return result;
 }
 
-// The backup appears under its name only once it is complete.
+// The backup appears under its name only once it is complete, the way the archive writes its
+// files: under a new temporary name that no link can redirect, and never over a file the user may
+// not write.
 int SaveBackup(const std::vector<std::uint8_t>& memory, const std::string& file, CommandIo& io)
 {
-    const std::string temporary = file + ".part";
-    std::ofstream out(NativePath(temporary), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(memory.data()), static_cast<std::streamsize>(memory.size()));
-    out.close();
-    if (!out || !ReplaceFileWith(temporary, file)) {
-        io.err << "zunprog read: cannot write \"" << file << "\": " << std::strerror(errno) << '\n';
-        RemoveFile(temporary);
+    try {
+        PendingFile backup(file);
+        backup.Write(memory.data(), memory.size());
+        backup.Commit();
+    } catch (const ArchiveError& error) {
+        io.err << "zunprog read: cannot write the backup. " << ShownText(error.what()) << '\n';
         return exit_status::kCannotCreate;
     }
     return 0;
@@ -196,7 +196,7 @@ int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io)
     const int readError = ReadFileBytes(parsed.file, image);
     if (readError != 0) {
         io.err << "zunprog write: " << (readError == ENOENT ? "cannot open" : "cannot read")
-               << " the image \"" << parsed.file << "\": " << std::strerror(readError) << '\n';
+               << " the image \"" << ShownText(parsed.file) << "\": " << std::strerror(readError) << '\n';
         return exit_status::kNoInput;
     }
     return RunOnPort(

@@ -1,15 +1,13 @@
 #include "virtual_programmer.h"
 
 #include "file_bytes.h"
-#include "file_replace.h"
-#include "native_path.h"
 
+#include "zun/archive/pending_file.h"
 #include "zun/engine/sim/sim_serial_lines.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -111,24 +109,10 @@ void VirtualProgrammer::Save() const
 {
     if (port_.memoryFile.empty())
         return;
-    const std::string temporary = port_.memoryFile + ".tmp";
-    {
-        std::ofstream out(NativePath(temporary), std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw FileError("Cannot write the virtual memory file", temporary);
-        out.write(reinterpret_cast<const char*>(model_.Memory().data()),
-                  static_cast<std::streamsize>(model_.Memory().size()));
-        out.flush();
-        if (!out) {
-            RemoveFile(temporary);
-            throw FileError("Cannot write the virtual memory file", temporary);
-        }
-    }
-    if (!ReplaceFileWith(temporary, port_.memoryFile)) {
-        const auto error = FileError("Cannot replace the virtual memory file", port_.memoryFile);
-        RemoveFile(temporary);
-        throw error;
-    }
+    // As the archive writes its files: complete under a new temporary name, then renamed.
+    PendingFile file(port_.memoryFile);
+    file.Write(model_.Memory().data(), model_.Memory().size());
+    file.Commit();
 }
 
 }  // namespace zun::cli

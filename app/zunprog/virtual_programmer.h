@@ -33,7 +33,8 @@ public:
     bool SetFault(const std::string& fault);
 
     void AttachTo(TMemProg& engine);
-    // Writes the memory back to its file (atomically); throws std::runtime_error on failure.
+    // Writes the memory back to its file, which takes its new content in one rename once it is
+    // complete (a zun::PendingFile); throws zun::ArchiveError on failure.
     void Save() const;
 
     // Simulated time the cycle took on a box whose every line call costs 20 us.

@@ -11,16 +11,35 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
+// A path in an error text: a package's stored names reach these texts through target paths.
+std::string QuotedPath(const std::string& path)
+{
+    return Quoted(ShownText(path));
+}
+
+void AppendEscaped(std::string& shown, unsigned char byte)
+{
+    constexpr const char* kHex = "0123456789ABCDEF";
+    shown += "\\x";
+    shown += kHex[byte >> 4];
+    shown += kHex[byte & 0x0F];
+}
+
 }  // namespace
 
 ArchiveError ArchiveError::CannotOpenFile(const std::string& path, const std::string& reason)
 {
-    return ArchiveError(Kind::CannotOpen, "Cannot open file " + Quoted(path) + ". " + reason);
+    return ArchiveError(Kind::CannotOpen, "Cannot open file " + QuotedPath(path) + ". " + reason);
 }
 
 ArchiveError ArchiveError::CannotCreateFile(const std::string& path, const std::string& reason)
 {
-    return ArchiveError(Kind::CannotCreate, "Cannot create file " + Quoted(path) + ". " + reason);
+    return ArchiveError(Kind::CannotCreate, "Cannot create file " + QuotedPath(path) + ". " + reason);
+}
+
+ArchiveError ArchiveError::CannotReadFolder(const std::string& path, const std::string& reason)
+{
+    return ArchiveError(Kind::CannotOpen, "Cannot read folder " + QuotedPath(path) + ". " + reason);
 }
 
 ArchiveError ArchiveError::StreamReadError()
@@ -41,7 +60,7 @@ ArchiveError ArchiveError::Zlib(int code)
 ArchiveError ArchiveError::NameNotStorable(const std::string& path, const std::string& reason)
 {
     return ArchiveError(Kind::BadName,
-                        "Cannot store the name of file " + Quoted(path) + " in a package: " + reason);
+                        "Cannot store the name of file " + QuotedPath(path) + " in a package: " + reason);
 }
 
 ArchiveError ArchiveError::NameNotReadable(const std::string& storedBytes, const std::string& codePage)
@@ -58,7 +77,7 @@ ArchiveError ArchiveError::UnknownCodePage(const std::string& codePage)
 
 ArchiveError ArchiveError::FileTooLarge(const std::string& path)
 {
-    return ArchiveError(Kind::BadName, "File " + Quoted(path) + " is too large for a package");
+    return ArchiveError(Kind::BadName, "File " + QuotedPath(path) + " is too large for a package");
 }
 
 std::string ZlibErrorText(int code)
@@ -79,6 +98,28 @@ std::string ZlibErrorText(int code)
     default:
         return "zLib returned: unknown error (" + std::to_string(code) + ")";
     }
+}
+
+std::string ShownText(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c0 = byte < 0x20 || byte == 0x7F;
+        // U+0080 ... U+009F, encoded C2 80 ... C2 9F: a terminal may take them as controls too.
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80
+            && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c0) {
+            AppendEscaped(shown, byte);
+        } else if (c1) {
+            AppendEscaped(shown, byte);
+            AppendEscaped(shown, static_cast<unsigned char>(text[++i]));
+        } else {
+            shown += text[i];
+        }
+    }
+    return shown;
 }
 
 std::string ShownBytes(std::string_view bytes)

@@ -54,15 +54,20 @@ bool IsDot(const char* name)
 
 }  // namespace
 
-void ForEachEntry(const std::string& folder, const std::function<void(const FolderEntry&)>& visit)
+int ForEachEntry(const std::string& folder, const std::function<void(const FolderEntry&)>& visit)
 {
     const std::string prefix =
         folder.empty() || folder.back() == kPathDelimiter ? folder : folder + kPathDelimiter;
     const DirHandle dir(::opendir(prefix.empty() ? "." : prefix.c_str()));
     if (!dir)
-        return;
-    // readdir's order is the file system's own; it is kept because records follow it.
-    while (const dirent* entry = ::readdir(dir.get())) {
+        return errno;
+    // readdir's order is the file system's own; it is kept because records follow it. Its end
+    // and its failure both give null; only a failure sets errno.
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (entry == nullptr)
+            return errno;
         if (IsDot(entry->d_name))
             continue;
         visit(FolderEntry{entry->d_name, KindOf(prefix, *entry)});

@@ -34,7 +34,7 @@ bool IsDelimiter(char c)
 
 }  // namespace
 
-void ForEachEntry(const std::string& folder, const std::function<void(const FolderEntry&)>& visit)
+int ForEachEntry(const std::string& folder, const std::function<void(const FolderEntry&)>& visit)
 {
     const std::string prefix =
         folder.empty() || IsDelimiter(folder.back()) ? folder : folder + kPathDelimiter;
@@ -42,16 +42,27 @@ void ForEachEntry(const std::string& folder, const std::function<void(const Fold
     WIN32_FIND_DATAW found{};
     const HANDLE search =
         FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
+    if (search == INVALID_HANDLE_VALUE) {
+        // A folder without entries, not even "." (an empty drive's root), finds no file.
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? 0 : ErrorNumberOf(error);
+    }
     // The order is the file system's own; it is kept because records follow it.
-    do {
-        if (IsDot(found.cFileName))
-            continue;
-        const std::string name = Utf8Name(found.cFileName);
-        visit(FolderEntry{name.c_str(), KindOf(found.dwFileAttributes)});
-    } while (FindNextFileW(search, &found) != FALSE);
+    DWORD error = ERROR_NO_MORE_FILES;
+    try {
+        do {
+            if (IsDot(found.cFileName))
+                continue;
+            const std::string name = Utf8Name(found.cFileName);
+            visit(FolderEntry{name.c_str(), KindOf(found.dwFileAttributes)});
+        } while (FindNextFileW(search, &found) != FALSE);
+        error = GetLastError();
+    } catch (...) {
+        FindClose(search);
+        throw;
+    }
     FindClose(search);
+    return error == ERROR_NO_MORE_FILES ? 0 : ErrorNumberOf(error);
 }
 
 bool FileExists(const std::string& path)

@@ -1,6 +1,8 @@
 #include "folder_packer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "package_sinks.h"
 #include "progress_value.h"
@@ -30,7 +32,8 @@ FolderPacker::FolderPacker(TJvZlibMultiple& archiver, std::string folder, bool r
 
 void FolderPacker::ScanFolder(const std::string& relativeFolder)
 {
-    fs::ForEachEntry(folder_ + relativeFolder, [&](const fs::FolderEntry& entry) {
+    const std::string folder = folder_ + relativeFolder;
+    const int error = fs::ForEachEntry(folder, [&](const fs::FolderEntry& entry) {
         switch (entry.kind) {
         case fs::EntryKind::Folder:
             if (recursive_)
@@ -45,6 +48,11 @@ void FolderPacker::ScanFolder(const std::string& relativeFolder)
             break;
         }
     });
+    // A source folder that does not exist packs nothing. Any other folder that cannot be listed,
+    // wholly or in part, would leave its images out of a package reported as complete.
+    const bool noSourceFolder = relativeFolder.empty() && (error == ENOENT || error == ENOTDIR);
+    if (error != 0 && !noSourceFolder)
+        throw ArchiveError::CannotReadFolder(folder, std::strerror(error));
 }
 
 void FolderPacker::TakeFile(const std::string& relativeFolder, const std::string& name)

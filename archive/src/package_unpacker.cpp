@@ -83,9 +83,13 @@ void PackageUnpacker::UnpackRecord(const std::string& relativePath,
         archiver_.OnDecompressingFile(archiver_, targetPath, WriteFile);
     // The content goes to a temporary file that takes the target's name only once the record's
     // stream has ended correctly; a failing record leaves a former file of that name as it was.
+    // The first file of each folder also clears the folder of what killed unpackings left there.
     std::optional<PendingFile> file;
-    if (WriteFile)
-        file.emplace(target_, relativePath);
+    if (WriteFile) {
+        const auto slash = relativePath.rfind(fs::kPathDelimiter);
+        const std::string folder = slash == std::string::npos ? std::string() : relativePath.substr(0, slash);
+        file.emplace(target_, relativePath, clearedFolders_.insert(folder).second);
+    }
     RecordOutput output(archiver_, file ? &*file : nullptr, header.uncompressedSize);
     const std::uint64_t total = inflater_.Inflate(block_.data(), block_.size(), output);
     if (archiver_.OnDecompressedFile)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ private:
     BlockInflater inflater_;
     std::vector<std::uint8_t> block_;
     std::string lastFolder_;
+    std::set<std::string> clearedFolders_;  // below the target, cleared of killed runs' leftovers
 };
 
 }  // namespace zun

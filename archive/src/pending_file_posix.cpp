@@ -1,12 +1,16 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "pending_file_name.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/file_system.h"
 #include "zun/archive/pending_file.h"
@@ -26,7 +30,38 @@ std::string FolderPrefixOf(const std::string& path)
 std::string TemporaryName(const std::string& folderPrefix)
 {
     static std::atomic<unsigned> counter{0};
-    return folderPrefix + ".zun-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    return folderPrefix + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-"
+        + std::to_string(counter++) + std::string(kTemporarySuffix);
+}
+
+bool ProcessIsGone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files that killed runs left in a folder: regular files of this user named
+// as TemporaryName names them, whose process no longer exists. A process of the same number that
+// runs now keeps its files; a leftover that cannot be removed stays.
+void RemoveLeftovers(int folder)
+{
+    const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (dir == nullptr) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::optional<unsigned long> pid = TemporaryFileProcess(entry->d_name);
+        if (!pid || *pid == static_cast<unsigned long>(::getpid()) || *pid > kMaxProcessId
+            || !ProcessIsGone(static_cast<pid_t>(*pid)))
+            continue;
+        struct stat status {};
+        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
+            && status.st_uid == ::geteuid())
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -34,10 +69,10 @@ std::string TemporaryName(const std::string& folderPrefix)
 PendingFile::PendingFile(std::string targetPath)
     : target_(std::move(targetPath)), folder_(AT_FDCWD), leaf_(target_)
 {
-    Create(true);
+    Create(true, true);
 }
 
-PendingFile::PendingFile(fs::TargetFolder& target, const std::string& relativePath)
+PendingFile::PendingFile(fs::TargetFolder& target, const std::string& relativePath, bool removeLeftovers)
     : target_(target.Path() + relativePath), folder_(target.OpenFolderOf(relativePath))
 {
     if (folder_ < 0)
@@ -45,14 +80,14 @@ PendingFile::PendingFile(fs::TargetFolder& target, const std::string& relativePa
     const auto slash = relativePath.rfind(fs::kPathDelimiter);
     leaf_ = slash == std::string::npos ? relativePath : relativePath.substr(slash + 1);
     try {
-        Create(false);
+        Create(false, removeLeftovers);
     } catch (...) {
         ::close(folder_);
         throw;
     }
 }
 
-void PendingFile::Create(bool followLink)
+void PendingFile::Create(bool followLink, bool removeLeftovers)
 {
     struct stat former {};
     const bool found = ::fstatat(folder_, leaf_.c_str(), &former, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
@@ -67,6 +102,15 @@ void PendingFile::Create(bool followLink)
             Fail(errno);
     }
     const std::string folderPrefix = FolderPrefixOf(leaf_);
+    if (removeLeftovers) {
+        const int folder = folder_ != AT_FDCWD
+            ? folder_
+            : ::open(folderPrefix.empty() ? "." : folderPrefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0)
+            RemoveLeftovers(folder);
+        if (folder >= 0 && folder != folder_)
+            ::close(folder);
+    }
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = TemporaryName(folderPrefix);
         fd_ =

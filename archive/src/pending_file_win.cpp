@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <windows.h>
 
 #include "file_api_win.h"
+#include "pending_file_name.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/file_system.h"
 #include "zun/archive/pending_file.h"
@@ -33,8 +35,42 @@ std::string FolderPrefixOf(const std::string& path)
 std::string TemporaryName(const std::string& folderPrefix)
 {
     static std::atomic<unsigned> counter{0};
-    return folderPrefix + ".zun-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++)
-        + ".tmp";
+    return folderPrefix + std::string(kTemporaryPrefix) + std::to_string(GetCurrentProcessId()) + "-"
+        + std::to_string(counter++) + std::string(kTemporarySuffix);
+}
+
+bool ProcessIsGone(DWORD pid)
+{
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (process == nullptr)
+        return GetLastError() == ERROR_INVALID_PARAMETER;  // no process of that number
+    DWORD exitCode = 0;
+    const bool ended = GetExitCodeProcess(process, &exitCode) != FALSE && exitCode != STILL_ACTIVE;
+    CloseHandle(process);
+    return ended;
+}
+
+// Removes the temporary files that killed runs left in a folder: files named as TemporaryName
+// names them whose process no longer exists. A file still open in another process cannot be
+// deleted (it is opened without delete sharing), so a live writer keeps its file either way.
+void RemoveLeftovers(const std::string& folderPrefix)
+{
+    WIN32_FIND_DATAW found{};
+    const HANDLE search =
+        FindFirstFileExW(fs::WidePath(folderPrefix + std::string(kTemporaryPrefix) + "*").c_str(),
+                         FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string name = fs::Utf8Name(found.cFileName);
+        const std::optional<unsigned long> pid = TemporaryFileProcess(name);
+        if (!pid || *pid == GetCurrentProcessId() || *pid > kMaxProcessId
+            || (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0
+            || !ProcessIsGone(static_cast<DWORD>(*pid)))
+            continue;
+        DeleteFileW(fs::WidePath(folderPrefix + name).c_str());
+    } while (FindNextFileW(search, &found) != FALSE);
+    FindClose(search);
 }
 
 HANDLE HandleOf(int fd)
@@ -52,10 +88,10 @@ int LastErrorNumber()
 // leaf_ holds the target's whole name here; folder_ only keeps the target's folder in place.
 PendingFile::PendingFile(std::string targetPath) : target_(std::move(targetPath)), folder_(-1), leaf_(target_)
 {
-    Create(true);
+    Create(true, true);
 }
 
-PendingFile::PendingFile(fs::TargetFolder& target, const std::string& relativePath)
+PendingFile::PendingFile(fs::TargetFolder& target, const std::string& relativePath, bool removeLeftovers)
     : target_(target.Path() + relativePath), folder_(target.OpenFolderOf(relativePath))
 {
     if (folder_ < 0)
@@ -64,14 +100,14 @@ PendingFile::PendingFile(fs::TargetFolder& target, const std::string& relativePa
     // replaced until the file is in place.
     leaf_ = target_;
     try {
-        Create(false);
+        Create(false, removeLeftovers);
     } catch (...) {
         ::_close(folder_);
         throw;
     }
 }
 
-void PendingFile::Create(bool followLink)
+void PendingFile::Create(bool followLink, bool removeLeftovers)
 {
     const std::wstring leaf = fs::WidePath(leaf_);
     const DWORD former = GetFileAttributesW(leaf.c_str());
@@ -87,6 +123,8 @@ void PendingFile::Create(bool followLink)
             Fail(EACCES);
     }
     const std::string folderPrefix = FolderPrefixOf(leaf_);
+    if (removeLeftovers)
+        RemoveLeftovers(folderPrefix);
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = TemporaryName(folderPrefix);
         const HANDLE file = CreateFileW(fs::WidePath(temporary_).c_str(), GENERIC_WRITE, 0, nullptr,

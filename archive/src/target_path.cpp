@@ -16,9 +16,11 @@ bool IsAsciiLetter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// ".", "..", and every hidden name: a package unpacked in a home folder must not plant start-up
+// files such as .bashrc or .config/autostart/x.desktop. Packages carry images and documents.
 bool IsDotLevel(std::string_view level)
 {
-    return level == "." || level == "..";
+    return !level.empty() && level.front() == '.';
 }
 
 std::string ToHost(const std::string& stored, const CodePageConverter& codePage)

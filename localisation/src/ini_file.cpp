@@ -1,5 +1,7 @@
 #include "zun/localisation/ini_file.h"
 
+#include "file_owner.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -19,14 +21,31 @@ std::optional<QByteArray> ReadWholeFile(const QString& path)
     return file.readAll();
 }
 
+// For a file that the replacement would hand to another owner or group: the former file keeps
+// both, at the price of the atomic replace. Nothing is truncated before the new content is there.
+bool WriteInPlace(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        return false;
+    }
+    return file.write(bytes) == bytes.size() && file.resize(bytes.size()) && file.flush();
+}
+
 bool ReplaceAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    // Never fall back to writing the target in place: a half-written settings file is
-    // worse than a failed write.
+    // Never fall back to writing the target in place because the folder cannot take a
+    // temporary file: a half-written settings file is worse than a failed write.
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
+    }
+    // A settings file shared by a group (root:techs 0664 in the program's folder) must stay the
+    // group's: a new file would be the writing user's, and the next user could not write it.
+    if (!file_owner::KeepFormerOwner(file.handle(), path)) {
+        file.cancelWriting();
+        return WriteInPlace(path, bytes);
     }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();

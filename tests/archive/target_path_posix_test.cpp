@@ -1,6 +1,7 @@
 // Symbolic links in and at the target folder (POSIX hosts).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -83,6 +84,30 @@ TEST(TargetPath, TheTargetFolderMayBeALink)
     archiver.UnpackFile(folder / "p.eez", folder / "alias", true, true);
 
     EXPECT_EQ(ReadFile(folder / "real/sub/a.eep"), "a");
+}
+
+// A file named with terminal control sequences, then a folder of the same name: the file that
+// cannot be created is named in the error with its control characters shown as \xNN, so the
+// text cannot clear a terminal, set its title or paint a success of its own.
+TEST(TargetPath, AStoredNameInAnErrorTextCarriesNoControlCharacter)
+{
+    TempFolder folder;
+    const std::string name = "e\x1b]0;t\x07\x1b[2J\x1b[32m";
+    WriteFile(folder / "p.eez",
+              PackageBytes({GoodRecord("", name, "1"), GoodRecord(name + "\\", "a.eep", "2")}));
+    TJvZlibMultiple archiver;
+
+    try {
+        archiver.UnpackFile(folder / "p.eez", folder / "target", true, true);
+        ADD_FAILURE() << "no error";
+    } catch (const ArchiveError& error) {
+        const std::string text = error.what();
+        EXPECT_EQ(text,
+                  "Cannot create file \"" + (folder / "target/")
+                      + "e\\x1B]0;t\\x07\\x1B[2J\\x1B[32m/a.eep\". Not a directory");
+        EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char c) { return c >= 0 && c < 0x20; }), 0);
+    }
+    EXPECT_EQ(ReadFile(folder / ("target/" + name)), "1");
 }
 
 }  // namespace

@@ -32,8 +32,10 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, StoredText,
     ::testing::Values(
         StoredTextCase{"", true}, StoredTextCase{"sub\\", true}, StoredTextCase{"sub\\deeper\\", true},
-        StoredTextCase{"a.eep", true}, StoredTextCase{"..a.eep", true}, StoredTextCase{"a..", true},
-        StoredTextCase{"sub\\.hidden\\", true}, StoredTextCase{"ab:c.eep", true},
+        StoredTextCase{"a.eep", true}, StoredTextCase{"a..", true}, StoredTextCase{"a.b\\c.eep", true},
+        StoredTextCase{"..a.eep", false}, StoredTextCase{"sub\\.hidden\\", false},
+        StoredTextCase{".bashrc", false}, StoredTextCase{".config\\autostart\\", false},
+        StoredTextCase{"sub\\.git", false}, StoredTextCase{"ab:c.eep", true},
         StoredTextCase{"x:y.eep", false}, StoredTextCase{"\\abs\\", false},
         StoredTextCase{"\\\\server\\share\\", false}, StoredTextCase{"C:\\", false},
         StoredTextCase{"c:x.eep", false}, StoredTextCase{"..", false}, StoredTextCase{"..\\", false},
@@ -59,6 +61,12 @@ TEST(TargetPath, UnsafeRecordsAreSkippedWholeAndTheRestUnpacked)
         GoodRecord("", "..", "x"),
         GoodRecord("a/..\\", "evil10.eep", "x"),
         GoodRecord("", "C:evil11.eep", "x"),
+        // Hidden names: start-up files of a home folder.
+        GoodRecord("", ".bashrc", "evil12"),
+        GoodRecord("", ".profile", "evil13"),
+        GoodRecord(".config\\autostart\\", "x.desktop", "evil14"),
+        GoodRecord("in\\.hidden\\", "evil15.eep", "x"),
+        GoodRecord("", "in\\.evil16.eep", "x"),
     };
     std::set<std::string> expected;
     for (std::size_t i = 0; i < unsafe.size(); ++i) {

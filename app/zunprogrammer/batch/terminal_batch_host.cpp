@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "zun/archive/archive_error.h"
+
 namespace zun::batch {
 
 namespace {
@@ -16,15 +18,21 @@ void WriteMessage(std::ostream& out, std::ostream& err, MessageKind kind, const 
 
 std::string TerminalText(const std::string& boxText)
 {
-    std::string line;
-    line.reserve(boxText.size() + 1);
-    for (std::size_t i = 0; i < boxText.size(); ++i) {
-        if (boxText[i] == '\r' && i + 1 < boxText.size() && boxText[i + 1] == '\n')
-            continue;
-        line += boxText[i];
+    // The box's own line breaks stay; every other control character, such as those of a stored
+    // name in an error text, is shown as \xNN.
+    std::string lines;
+    lines.reserve(boxText.size() + 1);
+    for (std::size_t start = 0; start <= boxText.size();) {
+        std::size_t end = boxText.find('\n', start);
+        if (end == std::string::npos)
+            end = boxText.size();
+        const std::size_t lineEnd =
+            end > start && boxText[end - 1] == '\r' && end < boxText.size() ? end - 1 : end;
+        lines += ShownText(std::string_view(boxText).substr(start, lineEnd - start));
+        lines += '\n';
+        start = end + 1;
     }
-    line += '\n';
-    return line;
+    return lines;
 }
 
 void EchoingBatchHost::ShowMessage(MessageKind kind, const std::string& text)

@@ -7,7 +7,8 @@
 
 namespace zun::batch {
 
-// A message box's text as a terminal line: CR LF becomes LF, and a line feed ends it.
+// A message box's text as terminal lines: CR LF becomes LF, a line feed ends the text, and every
+// other control character is shown as \xNN.
 std::string TerminalText(const std::string& boxText);
 
 // Passes everything on to the window and writes each message to the terminal as well, for the

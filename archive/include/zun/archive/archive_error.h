@@ -21,10 +21,13 @@ public:
     ArchiveError(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
     Kind ErrorKind() const { return kind_; }
 
+    // The texts that carry a path show it through ShownText.
     // "Cannot open file "<path>". <reason>"
     static ArchiveError CannotOpenFile(const std::string& path, const std::string& reason);
     // "Cannot create file "<path>". <reason>"
     static ArchiveError CannotCreateFile(const std::string& path, const std::string& reason);
+    // "Cannot read folder "<path>". <reason>": a folder that packing cannot list.
+    static ArchiveError CannotReadFolder(const std::string& path, const std::string& reason);
     // A package that ends inside a record, or whose record sizes cannot be true.
     static ArchiveError StreamReadError();
     // Unpacking with neither a target folder nor a stored folder.
@@ -48,5 +51,11 @@ std::string ZlibErrorText(int code);
 
 // Bytes of a name that is not text, shown with every byte outside printable ASCII as \xNN.
 std::string ShownBytes(std::string_view bytes);
+
+// Text from outside (a name stored in a package, a file's name) made safe to show: control
+// characters (C0, DEL, and C1 as UTF-8) become \xNN for each of their bytes, so that a name can
+// neither move a terminal's cursor, clear its screen or set its title, nor fake a line of output.
+// Every other character, Polish letters included, stays as it is. Shown twice it stays the same.
+std::string ShownText(std::string_view text);
 
 }  // namespace zun

@@ -22,8 +22,10 @@ struct FolderEntry {
 };
 
 // Calls visit for every entry of the folder except "." and "..", in the order in which the
-// system enumerates them, hidden entries included. A folder that cannot be opened has no entries.
-void ForEachEntry(const std::string& folder, const std::function<void(const FolderEntry&)>& visit);
+// system enumerates them, hidden entries included. Returns 0, or the system's error number when
+// the folder cannot be opened (ENOENT or ENOTDIR when there is no such folder) or its enumeration
+// fails part of the way (then visit has seen the entries listed before the failure).
+int ForEachEntry(const std::string& folder, const std::function<void(const FolderEntry&)>& visit);
 
 // True for an existing entry that is not a folder.
 bool FileExists(const std::string& path);

@@ -13,14 +13,19 @@ class TargetFolder;
 // only when it is complete. Until Commit the target keeps its former content, and a pending
 // file that is dropped without Commit removes its temporary file, so a failure never leaves a
 // half-written file behind.
+//
+// A temporary file is named ".zun-PID-N.tmp" after the process writing it. A process killed while
+// writing leaves it behind; the next pending file made in that folder removes the temporary files
+// of processes that no longer exist (own ones only, and never a link).
 class PendingFile {
 public:
     // Raises "Cannot create file "<target>". <reason>" when the target cannot be written (a
-    // folder of that name, a read-only file, a missing folder).
+    // folder of that name, a read-only file, a missing folder). Removes leftovers beside it.
     explicit PendingFile(std::string targetPath);
     // A file below an unpacking's target folder: the levels of relativePath are opened without
     // following links, and a link standing in the file's own place is replaced, never followed.
-    PendingFile(fs::TargetFolder& target, const std::string& relativePath);
+    // With removeLeftovers, the leftovers of killed runs in the file's folder are removed first.
+    PendingFile(fs::TargetFolder& target, const std::string& relativePath, bool removeLeftovers);
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile();
@@ -32,7 +37,7 @@ public:
     const std::string& TargetPath() const { return target_; }
 
 private:
-    void Create(bool followLink);
+    void Create(bool followLink, bool removeLeftovers);
     [[noreturn]] void Fail(int error);
 
     std::string target_;

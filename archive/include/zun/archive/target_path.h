@@ -9,7 +9,8 @@
 
 // Where a record goes on the host. A record is written only inside the target folder: a stored
 // folder or name that is absolute, begins with a delimiter, carries a drive letter, contains "/"
-// or a NUL byte, or has a "." or ".." level is unsafe, and its record is skipped whole.
+// or a NUL byte, or has a level that begins with "." (".", "..", hidden names such as .bashrc or
+// .config) is unsafe, and its record is skipped whole.
 namespace zun::target_path {
 
 struct HostRecordPath {

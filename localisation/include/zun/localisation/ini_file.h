@@ -41,7 +41,9 @@ public:
 
     // Sets one entry and keeps every other line. The file is created by the first write and
     // replaced atomically (temporary file + rename), so an interrupted write leaves the old
-    // file whole. When the contents would not change nothing is written at all.
+    // file whole; the replacement keeps the former file's mode, owner and group, and where
+    // this process may not give it the owner or group the file is written in place instead.
+    // When the contents would not change nothing is written at all.
     // Throws IniWriteError.
     void WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
     void WriteInteger(const QByteArray& section, const QByteArray& key, int value);

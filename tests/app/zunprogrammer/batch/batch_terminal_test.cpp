@@ -264,8 +264,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BatchTerminalText, BoxLinesBecomeTerminalLines)
 {
     EXPECT_EQ(batch::TerminalText("a\r\n\r\nb"), "a\n\nb\n");
-    EXPECT_EQ(batch::TerminalText("a\rb\n"), "a\rb\n\n");
     EXPECT_EQ(batch::TerminalText(""), "\n");
+}
+
+// A lone CR would let a text overwrite its own line; it is shown like other control characters.
+TEST(BatchTerminalText, ControlCharactersOfAnErrorTextAreShownEscaped)
+{
+    EXPECT_EQ(batch::TerminalText("a\rb\n"), "a\\x0Db\n\n");
+    EXPECT_EQ(
+        batch::TerminalText("Cannot create file \"/t/\x1b]0;x\x07\x1b[2J\". Not a directory\r\n\x1b[32mok"),
+        "Cannot create file \"/t/\\x1B]0;x\\x07\\x1B[2J\". Not a directory\n\\x1B[32mok\n");
+    EXPECT_EQ(batch::TerminalText("zażółć \xc2\x9b"
+                                  "2J"),
+              "zażółć \\xC2\\x9B2J\n");
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace zun {
+
+// How a pending file's temporary file is named: ".zun-PID-N.tmp", PID the writing process's number
+// in decimal, N a counter of that process.
+inline constexpr std::string_view kTemporaryPrefix = ".zun-";
+inline constexpr std::string_view kTemporarySuffix = ".tmp";
+// No system numbers processes beyond this; a larger number is no process's.
+inline constexpr unsigned long kMaxProcessId = 0x7FFFFFFF;
+
+// The process number in a temporary file's name, or nothing for any other name.
+inline std::optional<unsigned long> TemporaryFileProcess(std::string_view name)
+{
+    if (name.size() < kTemporaryPrefix.size() + kTemporarySuffix.size()
+        || name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix
+        || name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix)
+        return std::nullopt;
+    const std::string_view middle =
+        name.substr(kTemporaryPrefix.size(), name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
+    const auto dash = middle.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 10 || dash + 1 == middle.size())
+        return std::nullopt;
+    unsigned long pid = 0;
+    for (std::size_t i = 0; i < middle.size(); ++i) {
+        if (i == dash)
+            continue;
+        if (middle[i] < '0' || middle[i] > '9')
+            return std::nullopt;
+        if (i < dash)
+            pid = pid * 10 + static_cast<unsigned long>(middle[i] - '0');
+    }
+    return pid;
+}
+
+}  // namespace zun
