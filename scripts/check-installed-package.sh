@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian package as Debian checks its own, installs it on this machine (as root,
 # through apt-get), uses it from the installed paths, and purges it again:
-#   lintian (no errors), desktop-file-validate, appstreamcli validate --no-net;
+#   lintian (no errors, no warnings), desktop-file-validate, appstreamcli validate --no-net;
 #   zunprog write then read on a virtual programmer round-trips an image;
 #   ZUNProgrammer --no-window /z packs a folder;
 #   the window starts under Xvfb and takes its languages from /usr/share/zun-programmer/lang/
@@ -9,16 +9,28 @@
 #   English.lng are recorded in the settings file, which an installed program keeps in
 #   ~/.config/ZUNProgrammer/);
 #   man finds both pages; the shell completion offers zunprog's commands;
-#   after the purge nothing of the package is left.
+#   after the purge nothing of the package is left. A zun-programmer installed before is purged
+#   first.
 #   scripts/check-installed-package.sh PACKAGE.deb
 set -euo pipefail
 deb=$(realpath "$1")
 package=zun-programmer
 [ "$(id -u)" -eq 0 ] || { echo "check-installed-package: run as root (it installs $deb)" >&2; exit 1; }
 step() { echo "== $*"; }
+work=$(mktemp -d)
+xvfb=""; wm=""; program=""
+cleanup() {
+  for pid in $program $wm $xvfb; do kill "$pid" 2> /dev/null || true; done
+  rm -rf "$work"
+  # A failed check leaves nothing installed either.
+  if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    apt-get purge -y -qq "$package" > /dev/null 2>&1 || true
+  fi
+}
+trap cleanup EXIT
 
 step "lintian"
-lintian --fail-on error --info "$deb"
+lintian --fail-on error,warning --info "$deb"
 
 if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
   apt-get purge -y -qq "$package" > /dev/null
@@ -38,17 +50,6 @@ test -s /usr/share/icons/hicolor/scalable/apps/pl.com.zun.ZUNProgrammer.svg
 grep -q 'TAG+="uaccess"' /usr/lib/udev/rules.d/70-zun-programmer.rules
 
 # A user of the installed programs: a home of their own, the working folder inside it.
-work=$(mktemp -d)
-xvfb=""; wm=""; program=""
-cleanup() {
-  for pid in $program $wm $xvfb; do kill "$pid" 2> /dev/null || true; done
-  rm -rf "$work"
-  # A failed check leaves nothing installed either.
-  if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    apt-get purge -y -qq "$package" > /dev/null 2>&1 || true
-  fi
-}
-trap cleanup EXIT
 export HOME="$work/home"
 unset XDG_CONFIG_HOME
 mkdir -p "$HOME/work"
@@ -113,8 +114,11 @@ stop_window
 test ! -e /usr/bin/ZUNProgrammer.ini
 
 step "man, completion"
-man -w zunprog
-man -w ZUNProgrammer
+for page in zunprog ZUNProgrammer; do
+  man -w "$page"
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$(man -w "$page")" 2>&1 > /dev/null)
+  [ -z "$warnings" ] || { echo "$warnings" >&2; exit 1; }
+done
 bash -c 'source /usr/share/bash-completion/bash_completion
          source /usr/share/bash-completion/completions/zunprog
          COMP_WORDS=(zunprog ve); COMP_CWORD=1; COMP_LINE="zunprog ve"; COMP_POINT=${#COMP_LINE}
