@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-serialport-dev libgl-dev fonts-liberation2
           zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format-14
           g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
-          librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
+          ccache librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
           xvfb openbox xdotool x11-utils imagemagick)
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-dev)
