@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything in build/ and runs every test; then cross-builds the
-# engine, the archive and zunprog for Windows in build-win/ and runs their tests under Wine.
+# Installs what is missing, builds everything in build/ and runs every test; then builds the
+# Debian package (build-deb/), installs it, tries it from its installed paths and purges it; then
+# cross-builds the engine, the archive and zunprog for Windows in build-win/ and runs their tests
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -8,4 +10,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+unset QT_QPA_PLATFORM
+deb=$(bash scripts/build-deb.sh | tail -n 1)
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+$SUDO bash scripts/check-installed-package.sh "$deb"
 bash scripts/build-and-test-windows.sh

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, skipping what is already there.
-#   scripts/install-deps.sh          the build, the tests and the benchmarks, and the Windows
-#                                    cross-build with its tests under Wine
+#   scripts/install-deps.sh          the build, the tests and the benchmarks, the Windows
+#                                    cross-build with its tests under Wine, and the Debian
+#                                    package with its checks
 #   scripts/install-deps.sh fuzz     also clang with its sanitizer and libFuzzer runtimes
 # qt6-translations-l10n gives Qt's own texts (file dialog, buttons) in the chosen language;
 # without it the program runs with them in English.
@@ -10,7 +11,9 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-serialport-dev libgl-dev fonts-liberation2
           qt6-translations-l10n
           zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format-14
-          g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest)
+          g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
+          ccache librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
+          xvfb openbox xdotool x11-utils imagemagick)
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-dev)
 fi

@@ -1,5 +1,7 @@
 #include "zun/localisation/program_location.h"
 
+#include "zun/localisation/path_case.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +18,7 @@ ProgramLocation ProgramLocation::OfThisProcess()
         location.userConfigFolder = config + QLatin1String("/ZUNProgrammer");
     }
     location.folderWritable = [](const QString& folder) { return QFileInfo(folder).isWritable(); };
+    location.installedLanguageFolder = QString::fromUtf8(ZUN_INSTALLED_LANG_FOLDER);
     return location;
 }
 
@@ -44,11 +47,44 @@ QString ChooseSettingsPath(const QString& programPath, const QString& userConfig
     return QDir(userConfigFolder).filePath(QFileInfo(beside).fileName());
 }
 
+namespace {
+
+QString LanguageFolderBesideProgram(const ProgramLocation& location)
+{
+    return ProgramFolderOf(location.programPath) + QLatin1String("lang/");
+}
+
+bool IsFolder(const QString& path)
+{
+    return QFileInfo(ResolvePathIgnoringCase(path)).isDir();
+}
+
+// The installation's language folder as an absolute path with a trailing "/"; empty when the
+// program has none or it does not exist.
+QString ExistingInstalledLanguageFolder(const ProgramLocation& location)
+{
+    if (location.installedLanguageFolder.isEmpty()) {
+        return {};
+    }
+    const QString folder =
+        QDir::cleanPath(ProgramFolderOf(location.programPath) + location.installedLanguageFolder);
+    return QFileInfo(folder).isDir() ? folder + QLatin1Char('/') : QString();
+}
+
+}  // namespace
+
+bool RunsInstalled(const ProgramLocation& location)
+{
+    return !IsFolder(LanguageFolderBesideProgram(location))
+        && !ExistingInstalledLanguageFolder(location).isEmpty();
+}
+
 QString SettingsFilePath(const ProgramLocation& location)
 {
     const QString folder = ProgramFolderOf(location.programPath);
     const bool writable = location.folderWritable ? location.folderWritable(folder) : true;
-    return ChooseSettingsPath(location.programPath, location.userConfigFolder, writable);
+    return ChooseSettingsPath(location.programPath, location.userConfigFolder,
+                              writable && !RunsInstalled(location));
 }
 
 bool PrepareSettingsFolder(const ProgramLocation& location)
@@ -63,7 +99,12 @@ bool PrepareSettingsFolder(const ProgramLocation& location)
 
 QString LanguageFolderOf(const ProgramLocation& location)
 {
-    return ProgramFolderOf(location.programPath) + QLatin1String("lang/");
+    const QString beside = LanguageFolderBesideProgram(location);
+    if (IsFolder(beside)) {
+        return beside;
+    }
+    const QString installed = ExistingInstalledLanguageFolder(location);
+    return installed.isEmpty() ? beside : installed;
 }
 
 }  // namespace zun

@@ -93,6 +93,65 @@ TEST(ProgramLocation, PrepareSettingsFolderMakesOnlyTheUserFolder)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
 }
 
+// An installed program: usr/bin/<program> and the language files in usr/share/zun-programmer/lang.
+struct LanguageFolderCase {
+    const char* name;
+    const char* folders;  // made under the temporary root, separated by ";"
+    const char* expectedLanguageFolder;
+    bool installed;  // the settings file in the user's folder although bin/ can be written
+};
+
+void PrintTo(const LanguageFolderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LanguageFolderRule : public testing::TestWithParam<LanguageFolderCase> {};
+
+TEST_P(LanguageFolderRule, BesideTheProgramFirstThenTheInstallation)
+{
+    const LanguageFolderCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    for (const QString& folder : QString::fromUtf8(c.folders).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        ASSERT_TRUE(QDir(root).mkpath(folder));
+    }
+    ProgramLocation location;
+    location.programPath = root + QStringLiteral("/usr/bin/ZUNProgrammer");
+    location.userConfigFolder = root + QStringLiteral("/home/.config/ZUNProgrammer");
+    location.folderWritable = [](const QString&) { return true; };
+    location.installedLanguageFolder = QStringLiteral("../share/zun-programmer/lang");
+
+    EXPECT_EQ(LanguageFolderOf(location),
+              root + QLatin1Char('/') + QString::fromUtf8(c.expectedLanguageFolder));
+    EXPECT_EQ(RunsInstalled(location), c.installed);
+    EXPECT_EQ(SettingsFilePath(location),
+              c.installed ? location.userConfigFolder + QStringLiteral("/ZUNProgrammer.ini")
+                          : root + QStringLiteral("/usr/bin/ZUNProgrammer.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LanguageFolderRule,
+    testing::Values(LanguageFolderCase{"installed", "usr/bin;usr/share/zun-programmer/lang",
+                                       "usr/share/zun-programmer/lang/", true},
+                    LanguageFolderCase{"beside wins", "usr/bin/lang;usr/share/zun-programmer/lang",
+                                       "usr/bin/lang/", false},
+                    LanguageFolderCase{"beside in other case", "usr/bin/Lang;usr/share/zun-programmer/lang",
+                                       "usr/bin/lang/", false},
+                    LanguageFolderCase{"neither", "usr/bin", "usr/bin/lang/", false},
+                    LanguageFolderCase{"installation without its language folder",
+                                       "usr/bin;usr/share/zun-programmer", "usr/bin/lang/", false}));
+
+TEST(ProgramLocation, WithoutAnInstalledFolderOnlyTheFolderBesideCounts)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("share/zun-programmer/lang")));
+    ProgramLocation location;
+    location.programPath = dir.filePath(QStringLiteral("bin/ZUNProgrammer"));
+    EXPECT_EQ(LanguageFolderOf(location), dir.filePath(QStringLiteral("bin/lang/")));
+    EXPECT_FALSE(RunsInstalled(location));
+}
+
 TEST(PathCase, FindsFilesAndFoldersWithoutRegardToCase)
 {
     QTemporaryDir dir;

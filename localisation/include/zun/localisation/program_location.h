@@ -14,9 +14,13 @@ struct ProgramLocation {
     // (a read-only medium or a system-wide installation).
     QString userConfigFolder;
     std::function<bool(const QString& folder)> folderWritable;
+    // Where an installation puts the language files, relative to the program's folder
+    // ("../share/zun-programmer/lang"); empty when the program is only ever run from its folder.
+    QString installedLanguageFolder;
 
     // This process: QCoreApplication::applicationFilePath(), the user's configuration
-    // folder + "/ZUNProgrammer", and the file system's own answer for writability.
+    // folder + "/ZUNProgrammer", the file system's own answer for writability, and the
+    // installation's language folder as the build placed it.
     static ProgramLocation OfThisProcess();
 };
 
@@ -32,8 +36,14 @@ QString SettingsPathBesideProgram(const QString& programPath);
 QString ChooseSettingsPath(const QString& programPath, const QString& userConfigFolder,
                            bool programFolderWritable);
 
+// True when the program runs installed: no language folder beside it, but the installation's
+// one exists. The installation's program folder (/usr/bin) is shared by all users, so its
+// settings file goes to the user's folder even for a user who could write there (root).
+bool RunsInstalled(const ProgramLocation& location);
+
 // The one settings file of this program: the language entry, the port entry and the
-// first-run test all use it.
+// first-run test all use it. Beside the program while its folder can be written and the
+// program does not run installed; otherwise in the user's configuration folder.
 QString SettingsFilePath(const ProgramLocation& location);
 
 // Makes sure the settings file's folder exists before a write: the user's configuration
@@ -42,7 +52,9 @@ QString SettingsFilePath(const ProgramLocation& location);
 // "Unable to write to <path>".
 bool PrepareSettingsFolder(const ProgramLocation& location);
 
-// "<program folder>/lang/"
+// The language folder, with a trailing "/": "<program folder>/lang/" when that folder exists
+// (in any letter case), otherwise the installation's language folder when that one exists,
+// otherwise "<program folder>/lang/" all the same (the folder a user would create).
 QString LanguageFolderOf(const ProgramLocation& location);
 
 }  // namespace zun
