@@ -13,9 +13,11 @@
 #include "library_loaded.h"
 #include "timed_cycle.h"
 #include "usb_driver_replay.h"
+#include "zun/engine/libftdi_provider.h"
 #include "zun/engine/memprog.h"
 #include "zun/engine/sim/eeprom_model.h"
 #include "zun/engine/sim/simulated_clock.h"
+#include "zun/engine/vendor_driver_route.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +36,14 @@ using test::LibraryLoaded;
 constexpr const char* kFakeDriverPath = ZUN_FAKE_FTD2XX_PATH;
 constexpr const char* kRecorderDriverPath = ZUN_RECORDER_FTD2XX_PATH;
 constexpr const char* kFakeLibFtdiPath = ZUN_FAKE_LIBFTDI_PATH;
+
+// The vendor's route on the given library, then libftdi1 on the fake.
+ftdi::DriverRoutes Routes(const char* vendorLibrary, const char* libFtdiLibrary)
+{
+    return {std::make_shared<ftdi::VendorDriverRoute>(vendorLibrary),
+            std::make_shared<ftdi::LibFtdiProvider>(libFtdiLibrary)};
+}
+
 constexpr const char* kNoDriverPath = "/nonexistent/libftd2xx.so";
 
 fake_ftdi::Environment& FakeDriver()
@@ -68,8 +78,7 @@ void Attach(TMemProg& prog, UsbBox& box, const char* driverLibrary)
 {
     prog.SetClock(&box.clock);
     prog.SetPortName("USB");
-    prog.SetDriverLibraryName(driverLibrary);
-    prog.SetLibFtdiLibraryName(kFakeLibFtdiPath);
+    prog.SetUsbDriverRoutes(Routes(driverLibrary, kFakeLibFtdiPath));
 }
 
 // One cycle, recorded through the recorder driver: what went over the bus. Its driver calls stay
@@ -165,7 +174,7 @@ bool PlaybackCycle(TMemProg& prog, CpuStopwatch& engineCpu)
     DriverRecording& recording = Recorder();
     recording.PlayBack(clock);
     prog.SetClock(&clock);
-    prog.SetDriverLibraryName(kRecorderDriverPath);
+    prog.SetUsbDriverRoutes(Routes(kRecorderDriverPath, kFakeLibFtdiPath));
     engineCpu.Start();
     const std::uint8_t result = prog.ProgramMemory();
     engineCpu.Stop();

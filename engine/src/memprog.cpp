@@ -2,7 +2,6 @@
 
 #include "zun/engine/com_link.h"
 #include "zun/engine/device_table.h"
-#include "zun/engine/ftdi_driver.h"
 #include "zun/engine/programmer_link.h"
 #include "zun/engine/progress_host.h"
 #include "zun/engine/usb_link.h"
@@ -69,7 +68,7 @@ private:
 
 TMemProg::TMemProg(ProgressHost* progress)
     : progress_(progress), serialPortOpener_(&OpenSystemSerialPort),
-      driverLibraryName_(ftdi::DefaultLibraryName()), libFtdiLibraryName_(ftdi::DefaultLibFtdiLibraryName())
+      usbDriverRoutes_(ftdi::DefaultDriverRoutes())
 {}
 
 TMemProg::~TMemProg()
@@ -87,14 +86,9 @@ void TMemProg::SetSerialPortOpener(SerialPortOpener opener)
     serialPortOpener_ = opener ? std::move(opener) : SerialPortOpener(&OpenSystemSerialPort);
 }
 
-void TMemProg::SetDriverLibraryName(std::string name)
+void TMemProg::SetUsbDriverRoutes(ftdi::DriverRoutes routes)
 {
-    driverLibraryName_ = std::move(name);
-}
-
-void TMemProg::SetLibFtdiLibraryName(std::string name)
-{
-    libFtdiLibraryName_ = std::move(name);
+    usbDriverRoutes_ = std::move(routes);
 }
 
 void TMemProg::SetClock(const MillisecondClock* clock)
@@ -149,8 +143,7 @@ bool TMemProg::OpenLink()
     std::unique_ptr<ProgrammerLink> link;
     UsbLink* usbLink = nullptr;
     if (portName_ == kUsbPortName) {
-        auto usb =
-            std::make_unique<UsbLink>(driverLibraryName_, libFtdiLibraryName_, pollTimer_, readBackTimer_);
+        auto usb = std::make_unique<UsbLink>(usbDriverRoutes_, pollTimer_, readBackTimer_);
         usbLink = usb.get();
         link = std::move(usb);
     } else {

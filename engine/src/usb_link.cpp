@@ -1,11 +1,11 @@
 #include "zun/engine/usb_link.h"
 
 #include "zun/engine/device_table.h"
-#include "zun/engine/ftdi_binding.h"
 #include "zun/engine/timing.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace zun {
@@ -32,10 +32,8 @@ constexpr double kClockRateFactor = 2.0;
 
 }  // namespace
 
-UsbLink::UsbLink(std::string libraryName, std::string libFtdiLibraryName, TTiming& pollTimer,
-                 TTiming& readBackTimer)
-    : ProgrammerLink(pollTimer), libraryName_(std::move(libraryName)),
-      libFtdiLibraryName_(std::move(libFtdiLibraryName)), readBackTimer_(readBackTimer)
+UsbLink::UsbLink(ftdi::DriverRoutes routes, TTiming& pollTimer, TTiming& readBackTimer)
+    : ProgrammerLink(pollTimer), routes_(std::move(routes)), readBackTimer_(readBackTimer)
 {}
 
 // The device is closed and the library released if the owner drops the link while it is open.
@@ -57,40 +55,51 @@ std::uint16_t UsbLink::ClockDivisor(double f)
 
 // ---- Driver library -------------------------------------------------------------------------
 
+bool UsbLink::DriverBound() const
+{
+    return std::any_of(routes_.begin(), routes_.end(), [](const std::shared_ptr<ftdi::DriverRoute>& route) {
+        return route && route->IsLoaded();
+    });
+}
+
+// The first route whose library loads is taken; one whose library is there but unusable ends the
+// search, since the machine's owner installed it to be used.
 bool UsbLink::BindDriver()
 {
-    driver_ = ftdi::FunctionTable{};
+    ReleaseDriver();
     driverName_.clear();
-    std::string reason;
-    // The vendor's library when it loads: a machine that has it installed keeps using it.
-    if (library_.Load(libraryName_, reason)) {
-        driverName_ = "D2XX (" + libraryName_ + ")";
-        ftdi::FunctionTable table;
-        std::string missing;
-        if (!ftdi::BindFunctionTable(library_, table, missing)) {
+    std::string absent;
+    for (const std::shared_ptr<ftdi::DriverRoute>& route : routes_) {
+        if (!route)
+            continue;
+        std::string reason;
+        const ftdi::DriverRoute::LoadResult loaded = route->Load(reason);
+        if (loaded == ftdi::DriverRoute::LoadResult::Loaded) {
+            route_ = route.get();
+            driverName_ = route->Name();
+            driver_ = route->Table();
+            return true;
+        }
+        if (loaded == ftdi::DriverRoute::LoadResult::Unusable) {
+            driverName_ = route->Name();
+            openError_ = reason;
             ReleaseDriver();
-            openError_ = "the USB driver library " + libraryName_ + " lacks the function " + missing;
             return false;
         }
-        driver_ = table;
-        return true;
+        absent += (absent.empty() ? "" : "; ") + reason;
     }
-    std::string libFtdiReason;
-    if (!libFtdi_.Load(libFtdiLibraryName_, libFtdiReason)) {
-        openError_ = "no USB driver library: cannot load the USB driver library " + libraryName_ + ": "
-            + reason + "; " + libFtdiReason;
-        return false;
-    }
-    driverName_ = "libftdi1 (" + libFtdiLibraryName_ + ")";
-    driver_ = libFtdi_.Table();
-    return true;
+    openError_ = "no USB driver library: " + absent;
+    return false;
 }
 
 void UsbLink::ReleaseDriver()
 {
     driver_ = ftdi::FunctionTable{};
-    library_.Unload();
-    libFtdi_.Unload();
+    route_ = nullptr;
+    for (const std::shared_ptr<ftdi::DriverRoute>& route : routes_) {
+        if (route)
+            route->Unload();
+    }
 }
 
 // ---- Link ----------------------------------------------------------------------------------
@@ -107,19 +116,7 @@ bool UsbLink::Open()
         handle_ = nullptr;
         return false;
     }
-    ftdi::Handle device = nullptr;
-    if (libFtdi_.IsLoaded()) {
-        // libftdi1 opens through its provider, which names the cause of a failure.
-        device = libFtdi_.OpenByDescription(kDeviceDescription, openError_);
-    } else {
-        std::string description = kDeviceDescription;  // the driver takes a non-const pointer
-        const ftdi::Status status = driver_.FT_OpenEx(description.data(), ftdi::kOpenByDescription, &device);
-        if (status != ftdi::kOk || device == nullptr) {
-            device = nullptr;
-            openError_ = std::string("no USB device \"") + kDeviceDescription + "\" (driver status "
-                + std::to_string(status) + ")";
-        }
-    }
+    const ftdi::Handle device = route_->Open(kDeviceDescription, openError_);
     if (device == nullptr) {
         handle_ = nullptr;
         ReleaseDriver();

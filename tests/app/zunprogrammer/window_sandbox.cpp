@@ -1,5 +1,8 @@
 #include "window_sandbox.h"
 
+#include "zun/engine/libftdi_provider.h"
+#include "zun/engine/vendor_driver_route.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -37,7 +40,9 @@ WindowSandbox::WindowSandbox(const QByteArray& settings)
         engine.SetSerialPortOpener(programmer.Opener());
         engine.SetClock(&programmer.clock);
         // No vendor driver of this machine is ever touched: USB finds no library.
-        engine.SetDriverLibraryName(QFile::encodeName(Path(QStringLiteral("no-driver.so"))).toStdString());
+        engine.SetUsbDriverRoutes({std::make_shared<ftdi::VendorDriverRoute>(
+                                       QFile::encodeName(Path(QStringLiteral("no-driver.so"))).toStdString()),
+                                   std::make_shared<ftdi::LibFtdiProvider>()});
     };
 }
 

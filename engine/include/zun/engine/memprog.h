@@ -2,6 +2,7 @@
 
 #include "zun/engine/serial_lines.h"
 #include "zun/engine/timing.h"
+#include "zun/engine/usb_driver_route.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,16 +59,14 @@ public:
     const std::string& LinkError() const { return linkError_; }
     // Between cycles no link is open and the USB driver library is not bound.
     bool LinkOpen() const;
-    // The USB driver the last opening of the USB link chose (the vendor's library when it loads,
-    // otherwise libftdi1), e.g. "libftdi1 (libftdi1.so.2)"; empty when neither loaded or no USB
-    // link was opened.
+    // The USB driver route the last opening of the USB link chose (the first whose library loads),
+    // e.g. "libftdi1 (libftdi1.so.2)"; empty when none loaded or no USB link was opened.
     const std::string& UsbDriverName() const { return usbDriverName_; }
 
-    // Seams: how serial ports are opened, which files the USB driver libraries are (the vendor's and
-    // libftdi1), and the clock of the interval timers. The defaults are the system's own.
+    // Seams: how serial ports are opened, the USB driver routes in the order they are tried, and
+    // the clock of the interval timers. The defaults are the system's own.
     void SetSerialPortOpener(SerialPortOpener opener);
-    void SetDriverLibraryName(std::string name);
-    void SetLibFtdiLibraryName(std::string name);
+    void SetUsbDriverRoutes(ftdi::DriverRoutes routes);
     void SetClock(const MillisecondClock* clock);
 
 private:
@@ -93,8 +92,7 @@ private:
     std::string portName_ = "COM1:";
     std::string linkError_;
     SerialPortOpener serialPortOpener_;
-    std::string driverLibraryName_;
-    std::string libFtdiLibraryName_;
+    ftdi::DriverRoutes usbDriverRoutes_;
     std::string usbDriverName_;
     bool cycleRunning_ = false;
 };
