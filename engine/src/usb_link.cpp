@@ -1,5 +1,7 @@
 #include "zun/engine/usb_link.h"
 
+#include "zun/engine/bus_trace.h"
+#include "zun/engine/clock.h"
 #include "zun/engine/device_table.h"
 #include "zun/engine/timing.h"
 
@@ -29,6 +31,7 @@ constexpr std::uint32_t kUsbTransferSize = 40960;
 constexpr std::uint32_t kDriverTimeoutMs = 5000;
 constexpr std::uint8_t kLatencyTimerMs = 1;
 constexpr double kClockRateFactor = 2.0;
+constexpr double kDivisor = 96.0;  // ClockDivisor(kClockRateFactor)
 
 }  // namespace
 
@@ -159,9 +162,17 @@ bool UsbLink::Flush()
         batch_.Drop();
         return false;
     }
+    const std::uint64_t startNs = trace_ != nullptr ? readBackTimer_.Clock().NowNanoseconds() : 0;
     const PinStateBatch::Outcome outcome = batch_.Exchange(driver_, handle_, readBackTimer_);
+    if (trace_ != nullptr) {
+        static constexpr BusTrace::PinBits kBits{0x04, 0x20, 0x40};
+        static constexpr double kStatePeriodNs = 1e9 * kDivisor / kStateClockHz;
+        trace_->RecordBatch(startNs, kStatePeriodNs, kBits, batch_.WrittenStates(),
+                            batch_.WrittenStateCount(), batch_.ReceivedSamples(),
+                            batch_.ReceivedSampleCount());
+    }
     if (outcome.driverFailed)
-        MarkFailed();
+        MarkFailed(outcome.failedCall, ftdi::StatusText(outcome.status));
     // After a failed driver call no batch is judged on its samples: the device's state is unknown.
     return outcome.complete && !Failed();
 }
@@ -245,6 +256,7 @@ std::uint32_t BlockByteDistance(std::size_t count, std::size_t j, bool final)
 
 bool UsbLink::SelectForWrite(std::uint32_t address, std::uint8_t mode)
 {
+    ClearRefusal();
     if (!isKnownMode(mode))
         return false;
     batch_.QueueStart();
@@ -254,33 +266,55 @@ bool UsbLink::SelectForWrite(std::uint32_t address, std::uint8_t mode)
     if (mode != 0)
         batch_.QueueByte(static_cast<std::uint8_t>(address & 0xFF), 1);
     const std::uint32_t bytes = 1u + mode;  // control byte, then 0, 1 or 2 word-address bytes
-    if (!Flush() || !batch_.CheckStartSamples(kByteStates * bytes + kConditionStates)) {
+    if (!Flush())
+        return false;
+    if (!batch_.CheckStartSamples(kByteStates * bytes + kConditionStates)) {
+        NoteRefusal(FailureDetail::Refusal::BusBusy, 0);
         return false;
     }
+    const std::uint8_t sent[] = {
+        controlByteForWrite(address, mode),
+        static_cast<std::uint8_t>(mode == 2 ? (address >> 8) & 0xFF : address & 0xFF),
+        static_cast<std::uint8_t>(address & 0xFF)};
     for (std::uint32_t k = bytes; k >= 1; --k) {
         std::uint8_t byte = 0;
         std::uint8_t ack = 1;
-        if (!batch_.DecodeByte(kByteStates * k, byte, ack) || ack != 0)
+        if (!batch_.DecodeByte(kByteStates * k, byte, ack) || ack != 0) {
+            const std::uint32_t index = bytes - k;
+            NoteRefusal(index == 0 ? FailureDetail::Refusal::ControlByte
+                                   : FailureDetail::Refusal::WordAddress,
+                        sent[index]);
             return false;
+        }
     }
     return true;
 }
 
 bool UsbLink::SelectForRead(std::uint32_t address, std::uint8_t mode)
 {
+    ClearRefusal();
     if (!isKnownMode(mode))
         return false;
+    const std::uint8_t control = controlByteForRead(address, mode);
     batch_.QueueStart();
-    batch_.QueueByte(controlByteForRead(address, mode), 1);
-    if (!Flush() || !batch_.CheckStartSamples(kByteStates + kConditionStates))
+    batch_.QueueByte(control, 1);
+    if (!Flush())
         return false;
+    if (!batch_.CheckStartSamples(kByteStates + kConditionStates)) {
+        NoteRefusal(FailureDetail::Refusal::BusBusy, 0);
+        return false;
+    }
     std::uint8_t byte = 0;
     std::uint8_t ack = 1;
-    return batch_.DecodeByte(kByteStates, byte, ack) && ack == 0;
+    if (batch_.DecodeByte(kByteStates, byte, ack) && ack == 0)
+        return true;
+    NoteRefusal(FailureDetail::Refusal::ControlByte, control);
+    return false;
 }
 
 bool UsbLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool final)
 {
+    ClearRefusal();
     if (count > kLargestBlock || (bytes == nullptr && count > 0)) {
         // Nothing of the block goes out, not even a final stop: end the transaction here, as on
         // any refusal, so that the EEPROM does not wait for the rest.
@@ -296,6 +330,8 @@ bool UsbLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool fina
         std::uint8_t byte = 0;
         std::uint8_t ack = 1;
         ok = batch_.DecodeByte(BlockByteDistance(count, j, final), byte, ack) && ack == 0;
+        if (!ok)
+            NoteRefusal(FailureDetail::Refusal::DataByte, bytes[j], static_cast<std::uint32_t>(j));
     }
     // With final the batch has already ended the transaction.
     if (!ok && !final)
@@ -338,7 +374,9 @@ void UsbLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode)
     const std::uint8_t control = controlByteForPolling(address, mode);
     pollTimer_.Start(kPollWindowMs);
     std::uint8_t ack = 1;
+    std::uint32_t attempts = 0;
     do {
+        ++attempts;
         batch_.QueueStart();
         batch_.QueueByte(control, 1);
         batch_.QueueStop();
@@ -348,6 +386,7 @@ void UsbLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode)
             batch_.DecodeByte(kAttemptStates - kConditionStates, byte, ack);
         }
     } while (ack != 0 && !Failed() && !pollTimer_.Expired());
+    NotePoll(attempts, ack == 0 && !Failed());
 }
 
 }  // namespace zun

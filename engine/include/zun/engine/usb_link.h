@@ -17,6 +17,9 @@ namespace zun {
 class UsbLink final : public ProgrammerLink {
 public:
     static constexpr std::uint8_t kOutputMask = 0xB7;
+    // The FT232R clocks synchronous bit-bang states at 16 times the baud rate its divisor sets:
+    // 16 x 3 MHz / divisor, 500 000 states per second at the link's divisor 96.
+    static constexpr double kStateClockHz = 48'000'000.0;
     static constexpr const char* kDeviceDescription = "USB ZUN-Programmer [v.1.0]";
 
     UsbLink(ftdi::DriverRoutes routes, TTiming& pollTimer, TTiming& readBackTimer);
