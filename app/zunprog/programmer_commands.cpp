@@ -1,4 +1,5 @@
-// zunprog write / read: one programming cycle, or a backup of the whole memory.
+// zunprog write / read / verify: one programming cycle, a backup of the whole memory, or a
+// comparison of the whole memory with an image.
 #include "commands.h"
 #include "file_bytes.h"
 #include "file_replace.h"
@@ -26,10 +27,12 @@ struct PortAndFile {
     std::string port;
     std::string file;
     std::string simFault;
+    std::string trace;
     bool verbose = false;
 };
 
-// Accepts "--port PORT FILE", "--port=PORT FILE", "--sim-fault FAULT" and "--verbose" in any order.
+// Accepts "--port PORT FILE", "--port=PORT FILE", "--sim-fault FAULT", "--trace FILE.vcd" and
+// "--verbose" in any order.
 bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed, std::string& error)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -48,6 +51,14 @@ bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed,
                 return false;
             }
             parsed.simFault = args[++i];
+        } else if (arg == "--trace") {
+            if (i + 1 >= args.size()) {
+                error = "--trace needs a file name (the bus trace, FILE.vcd)";
+                return false;
+            }
+            parsed.trace = args[++i];
+        } else if (arg.rfind("--trace=", 0) == 0) {
+            parsed.trace = arg.substr(8);
         } else if (arg == "--verbose") {
             parsed.verbose = true;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
@@ -73,13 +84,16 @@ bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed,
 
 enum class Job {
     Write,
-    Read
+    Read,
+    Verify
 };
 
 const char* ResultInWords(std::uint8_t result, Job job)
 {
     switch (result) {
     case ResultOk:
+        if (job == Job::Verify)
+            return "success: the whole memory equals the image";
         return job == Job::Write ? "success: every page written and the whole memory verified"
                                  : "success: the whole memory read";
     case ResultPortError:
@@ -87,6 +101,8 @@ const char* ResultInWords(std::uint8_t result, Job job)
     case ResultInitError:
         return "the remote did not answer (the bus did not come free): check the batteries";
     default:
+        if (job == Job::Verify)
+            return "the memory differs from the image, or it could not be read";
         return job == Job::Write
             ? "writing or verifying the memory failed: check the connections and the batteries"
             : "reading the memory failed: check the connections and the batteries";
@@ -108,6 +124,37 @@ void ReportPortError(const std::string& port, const std::string& reason, Command
     if (!reason.empty())
         io.err << ": " << reason;
     io.err << '\n';
+}
+
+// Writes a whole file under its name only once it is complete; false, with errno set, when not.
+bool WriteWholeFile(const std::string& file, const char* bytes, std::size_t size)
+{
+    const std::string temporary = file + ".part";
+    std::ofstream out(NativePath(temporary), std::ios::binary | std::ios::trunc);
+    out.write(bytes, static_cast<std::streamsize>(size));
+    out.close();
+    if (!out || !ReplaceFileWith(temporary, file)) {
+        const int error = errno;
+        RemoveFile(temporary);
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+// The cycle's bus trace as a Value Change Dump; an error names the file and the system's reason.
+int SaveTrace(const TMemProg& engine, const std::string& file, CommandIo& io)
+{
+    if (engine.Trace().Empty()) {
+        io.err << "zunprog: no bus trace written: nothing went over the bus\n";
+        return 0;
+    }
+    const std::string vcd = engine.Trace().Vcd();
+    if (!WriteWholeFile(file, vcd.data(), vcd.size())) {
+        io.err << "zunprog: cannot write the bus trace \"" << file << "\": " << std::strerror(errno) << '\n';
+        return exit_status::kCannotCreate;
+    }
+    return 0;
 }
 
 // Runs 'work' on an engine wired to the named port; after a result 0, 'keep' saves what came of it
@@ -135,6 +182,11 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
     }
     const std::uint8_t result = work(engine);
     progress.Finish();
+    if (!parsed.trace.empty()) {
+        const int traced = SaveTrace(engine, parsed.trace, io);
+        if (traced != 0)
+            return traced;
+    }
     // The USB link chooses its driver library at each opening: the vendor's when it loads,
     // otherwise libftdi1.
     if (parsed.verbose && port == "USB") {
@@ -159,19 +211,16 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
             return kept;
     }
     (result == ResultOk ? io.out : io.err) << "zunprog: " << ResultInWords(result, job) << '\n';
+    if (result != ResultOk)
+        io.err << "zunprog: detail: " << FailureText(engine.Failure()) << '\n';
     return result;
 }
 
 // The backup appears under its name only once it is complete.
 int SaveBackup(const std::vector<std::uint8_t>& memory, const std::string& file, CommandIo& io)
 {
-    const std::string temporary = file + ".part";
-    std::ofstream out(NativePath(temporary), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(memory.data()), static_cast<std::streamsize>(memory.size()));
-    out.close();
-    if (!out || !ReplaceFileWith(temporary, file)) {
+    if (!WriteWholeFile(file, reinterpret_cast<const char*>(memory.data()), memory.size())) {
         io.err << "zunprog read: cannot write \"" << file << "\": " << std::strerror(errno) << '\n';
-        RemoveFile(temporary);
         return exit_status::kCannotCreate;
     }
     return 0;
@@ -185,7 +234,8 @@ int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io)
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {
         io.err << "zunprog write: " << error
-               << "\nusage: zunprog write --port PORT [--sim-fault FAULT] [--verbose] IMAGE\n";
+               << "\nusage: zunprog write --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] "
+                  "IMAGE\n";
         return exit_status::kUsage;
     }
     std::vector<std::uint8_t> image;
@@ -209,14 +259,41 @@ int RunReadCommand(const std::vector<std::string>& args, CommandIo& io)
     PortAndFile parsed;
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {
-        io.err << "zunprog read: " << error
-               << "\nusage: zunprog read --port PORT [--sim-fault FAULT] [--verbose] OUT\n";
+        io.err
+            << "zunprog read: " << error
+            << "\nusage: zunprog read --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] OUT\n";
         return exit_status::kUsage;
     }
     std::vector<std::uint8_t> memory;
     return RunOnPort(
         parsed, Job::Read, io, [&memory](TMemProg& engine) { return engine.ReadMemory(memory); },
         [&memory, &parsed, &io] { return SaveBackup(memory, parsed.file, io); });
+}
+
+int RunVerifyCommand(const std::vector<std::string>& args, CommandIo& io)
+{
+    PortAndFile parsed;
+    std::string error;
+    if (!ParsePortAndFile(args, parsed, error)) {
+        io.err << "zunprog verify: " << error
+               << "\nusage: zunprog verify --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] "
+                  "IMAGE\n";
+        return exit_status::kUsage;
+    }
+    std::vector<std::uint8_t> image;
+    const int readError = ReadFileBytes(parsed.file, image);
+    if (readError != 0) {
+        io.err << "zunprog verify: " << (readError == ENOENT ? "cannot open" : "cannot read")
+               << " the image \"" << parsed.file << "\": " << std::strerror(readError) << '\n';
+        return exit_status::kNoInput;
+    }
+    return RunOnPort(
+        parsed, Job::Verify, io,
+        [&image](TMemProg& engine) {
+            engine.Image() = std::move(image);
+            return engine.VerifyMemory();
+        },
+        [] { return 0; });
 }
 
 }  // namespace zun::cli
