@@ -111,13 +111,16 @@ void NoteCycle(UsbReference& reference, const UsbBox& box)
 // The figures of a route: its reference cycle's, with the CPU time the iterations measured (a share
 // not measured stays 0), as counters and for the summary.
 void PublishCycle(benchmark::State& state, const char* link, const UsbReference& reference,
-                  double cycleCpuMicros, double engineCpuMicros = 0.0, double deviceCpuMicros = 0.0)
+                  double cycleCpuMicros, double engineCpuMicros = 0.0, double deviceCpuMicros = 0.0,
+                  double engineUntracedCpuMicros = 0.0, std::size_t traceBytes = 0)
 {
     CycleFigures figures = FiguresOfCycle(link, "USB exchanges", reference.exchanges, reference.traffic,
                                           reference.pages, reference.modelledMicros);
     figures.cycleCpuMicros = cycleCpuMicros;
     figures.engineCpuMicros = engineCpuMicros;
     figures.deviceCpuMicros = deviceCpuMicros;
+    figures.engineUntracedCpuMicros = engineUntracedCpuMicros;
+    figures.traceBytes = traceBytes;
     figures.cycles = static_cast<std::uint64_t>(state.iterations());
     state.counters["exchanges_per_cycle"] = static_cast<double>(figures.operationsPerCycle);
     SetCycleCounters(state, figures);
@@ -204,6 +207,9 @@ void BM_UsbProgrammingCycle(benchmark::State& state)
     CpuStopwatch cycleCpu;
     CpuStopwatch deviceCpu;
     CpuStopwatch engineCpu;
+    CpuStopwatch engineUntracedCpu;
+    std::size_t traceBytes = 0;
+    bool tracedFirst = false;
     bool allFine = true;
     for (auto _ : state) {
         allFine = TimedCycle<UsbBox>(state, prog, cycleCpu,
@@ -216,7 +222,16 @@ void BM_UsbProgrammingCycle(benchmark::State& state)
         deviceCpu.Stop();
         replay.Unload();
         replayBox.reset();
-        allFine = PlaybackCycle(prog, engineCpu) && allFine;
+        // With and without the trace, in turns first, so that neither always finds the caches as the
+        // other left them.
+        tracedFirst = !tracedFirst;
+        for (const bool traced : {tracedFirst, !tracedFirst}) {
+            prog.SetTracing(traced);
+            allFine = PlaybackCycle(prog, traced ? engineCpu : engineUntracedCpu) && allFine;
+            if (traced)
+                traceBytes = prog.Trace().Bytes();
+        }
+        prog.SetTracing(true);
         state.ResumeTiming();
     }
     if (!allFine) {
@@ -225,7 +240,7 @@ void BM_UsbProgrammingCycle(benchmark::State& state)
     }
 
     PublishCycle(state, "USB", reference, cycleCpu.MeanMicros(), engineCpu.MeanMicros(),
-                 deviceCpu.MeanMicros());
+                 deviceCpu.MeanMicros(), engineUntracedCpu.MeanMicros(), traceBytes);
 }
 
 BENCHMARK(BM_UsbProgrammingCycle)->Unit(benchmark::kMillisecond);
