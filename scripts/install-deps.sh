@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, skipping what is already there.
-#   scripts/install-deps.sh          the build, the tests and the benchmarks, the Windows
+#   scripts/install-deps.sh          the build, the tests (sigrok-cli decodes the bus traces) and
+#                                    the benchmarks, the Windows
 #                                    cross-build with its tests under Wine, and the Debian
 #                                    package with its checks
 #   scripts/install-deps.sh fuzz     also clang with its sanitizer and libFuzzer runtimes
@@ -13,7 +14,7 @@ packages=(cmake ninja-build g++ pkg-config
           zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format-14
           g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
           ccache librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
-          xvfb openbox xdotool x11-utils imagemagick)
+          xvfb openbox xdotool x11-utils imagemagick sigrok-cli)
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-dev)
 fi

@@ -16,6 +16,7 @@ struct CommandIo {
 // Each command gets the arguments after its own name and returns the process exit status.
 int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunReadCommand(const std::vector<std::string>& args, CommandIo& io);
+int RunVerifyCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunPackCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunUnpackCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunListCommand(const std::vector<std::string>& args, CommandIo& io);

@@ -20,6 +20,9 @@ constexpr const char* kUsage =
     "                                 exit status 0 success, 1 port did not open,\n"
     "                                 2 remote did not answer, 3 write or verify failed\n"
     "  read --port PORT OUT           read the whole memory into OUT (a backup)\n"
+    "  verify --port PORT IMAGE       compare the whole memory with IMAGE (the rest 0xFF), writing\n"
+    "                                 nothing; exit status 0 equal, 3 different, 1 and 2 as write\n"
+    "       --trace FILE.vcd          write, read, verify: the bus trace (PulseView, sigrok-cli)\n"
     "       --sim-fault FAULT         with the virtual programmer: unpowered, absent, stuck-data,\n"
     "                                 protect-page=N or refuse-byte=ADDRESS\n"
     "       --verbose                 with USB: the driver library chosen (the vendor's D2XX\n"
@@ -49,6 +52,8 @@ int main(int argc, char** argv)
             return zun::cli::RunWriteCommand(rest, io);
         if (command == "read")
             return zun::cli::RunReadCommand(rest, io);
+        if (command == "verify")
+            return zun::cli::RunVerifyCommand(rest, io);
         if (command == "pack")
             return zun::cli::RunPackCommand(rest, io);
         if (command == "unpack")

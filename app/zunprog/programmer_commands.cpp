@@ -1,4 +1,5 @@
-// zunprog write / read: one programming cycle, or a backup of the whole memory.
+// zunprog write / read / verify: one programming cycle, a backup of the whole memory, or a
+// comparison of the whole memory with an image.
 #include "commands.h"
 #include "file_bytes.h"
 #include "terminal_progress.h"
@@ -26,10 +27,12 @@ struct PortAndFile {
     std::string port;
     std::string file;
     std::string simFault;
+    std::string trace;
     bool verbose = false;
 };
 
-// Accepts "--port PORT FILE", "--port=PORT FILE", "--sim-fault FAULT" and "--verbose" in any order.
+// Accepts "--port PORT FILE", "--port=PORT FILE", "--sim-fault FAULT", "--trace FILE.vcd" and
+// "--verbose" in any order.
 bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed, std::string& error)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -48,6 +51,14 @@ bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed,
                 return false;
             }
             parsed.simFault = args[++i];
+        } else if (arg == "--trace") {
+            if (i + 1 >= args.size()) {
+                error = "--trace needs a file name (the bus trace, FILE.vcd)";
+                return false;
+            }
+            parsed.trace = args[++i];
+        } else if (arg.rfind("--trace=", 0) == 0) {
+            parsed.trace = arg.substr(8);
         } else if (arg == "--verbose") {
             parsed.verbose = true;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
@@ -73,13 +84,16 @@ bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed,
 
 enum class Job {
     Write,
-    Read
+    Read,
+    Verify
 };
 
 const char* ResultInWords(app::CycleResult result, Job job)
 {
     switch (result) {
     case app::CycleResult::Success:
+        if (job == Job::Verify)
+            return "success: the whole memory equals the image";
         return job == Job::Write ? "success: every page written and the whole memory verified"
                                  : "success: the whole memory read";
     case app::CycleResult::PortNotOpened:
@@ -89,6 +103,8 @@ const char* ResultInWords(app::CycleResult result, Job job)
     case app::CycleResult::WriteFailed:
         break;
     }
+    if (job == Job::Verify)
+        return "the memory differs from the image, or it could not be read";
     return job == Job::Write
         ? "writing or verifying the memory failed: check the connections and the batteries"
         : "reading the memory failed: check the connections and the batteries";
@@ -109,6 +125,36 @@ void ReportPortError(const std::string& port, const std::string& reason, Command
     if (!reason.empty())
         io.err << ": " << reason;
     io.err << '\n';
+}
+
+// Writes a whole file under its name only once it is complete, the way the archive writes its
+// files: under a new temporary name that no link can redirect, and never over a file the user may
+// not write. A failure is reported as 'failure', then the file and the system's reason.
+bool WriteWholeFile(const std::string& file, const void* bytes, std::size_t size, const char* failure,
+                    CommandIo& io)
+{
+    try {
+        PendingFile pending(file);
+        pending.Write(bytes, size);
+        pending.Commit();
+    } catch (const ArchiveError& error) {
+        io.err << failure << ". " << ShownText(error.what()) << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The cycle's bus trace as a Value Change Dump; an error names the file and the system's reason.
+int SaveTrace(const TMemProg& engine, const std::string& file, CommandIo& io)
+{
+    if (engine.Trace().Empty()) {
+        io.err << "zunprog: no bus trace written: nothing went over the bus\n";
+        return 0;
+    }
+    const std::string vcd = engine.Trace().Vcd();
+    return WriteWholeFile(file, vcd.data(), vcd.size(), "zunprog: cannot write the bus trace", io)
+        ? 0
+        : exit_status::kCannotCreate;
 }
 
 // Runs 'work' on an engine wired to the named port; after a result 0, 'keep' saves what came of it
@@ -136,6 +182,11 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
     }
     const std::uint8_t result = work(engine);
     progress.Finish();
+    if (!parsed.trace.empty()) {
+        const int traced = SaveTrace(engine, parsed.trace, io);
+        if (traced != 0)
+            return traced;
+    }
     // The USB link chooses its driver library at each opening: the vendor's when it loads,
     // otherwise libftdi1.
     if (parsed.verbose && port == "USB") {
@@ -162,23 +213,17 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
     }
     (named == app::CycleResult::Success ? io.out : io.err)
         << "zunprog: " << ResultInWords(named, job) << '\n';
+    if (named != app::CycleResult::Success)
+        io.err << "zunprog: detail: " << ShownText(FailureText(engine.Failure())) << '\n';
     return result;
 }
 
-// The backup appears under its name only once it is complete, the way the archive writes its
-// files: under a new temporary name that no link can redirect, and never over a file the user may
-// not write.
+// The backup appears under its name only once it is complete.
 int SaveBackup(const std::vector<std::uint8_t>& memory, const std::string& file, CommandIo& io)
 {
-    try {
-        PendingFile backup(file);
-        backup.Write(memory.data(), memory.size());
-        backup.Commit();
-    } catch (const ArchiveError& error) {
-        io.err << "zunprog read: cannot write the backup. " << ShownText(error.what()) << '\n';
-        return exit_status::kCannotCreate;
-    }
-    return 0;
+    return WriteWholeFile(file, memory.data(), memory.size(), "zunprog read: cannot write the backup", io)
+        ? 0
+        : exit_status::kCannotCreate;
 }
 
 }  // namespace
@@ -189,7 +234,8 @@ int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io)
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {
         io.err << "zunprog write: " << error
-               << "\nusage: zunprog write --port PORT [--sim-fault FAULT] [--verbose] IMAGE\n";
+               << "\nusage: zunprog write --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] "
+                  "IMAGE\n";
         return exit_status::kUsage;
     }
     std::vector<std::uint8_t> image;
@@ -213,14 +259,41 @@ int RunReadCommand(const std::vector<std::string>& args, CommandIo& io)
     PortAndFile parsed;
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {
-        io.err << "zunprog read: " << error
-               << "\nusage: zunprog read --port PORT [--sim-fault FAULT] [--verbose] OUT\n";
+        io.err
+            << "zunprog read: " << error
+            << "\nusage: zunprog read --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] OUT\n";
         return exit_status::kUsage;
     }
     std::vector<std::uint8_t> memory;
     return RunOnPort(
         parsed, Job::Read, io, [&memory](TMemProg& engine) { return engine.ReadMemory(memory); },
         [&memory, &parsed, &io] { return SaveBackup(memory, parsed.file, io); });
+}
+
+int RunVerifyCommand(const std::vector<std::string>& args, CommandIo& io)
+{
+    PortAndFile parsed;
+    std::string error;
+    if (!ParsePortAndFile(args, parsed, error)) {
+        io.err << "zunprog verify: " << error
+               << "\nusage: zunprog verify --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] "
+                  "IMAGE\n";
+        return exit_status::kUsage;
+    }
+    std::vector<std::uint8_t> image;
+    const int readError = ReadFileBytes(parsed.file, image);
+    if (readError != 0) {
+        io.err << "zunprog verify: " << (readError == ENOENT ? "cannot open" : "cannot read")
+               << " the image \"" << ShownText(parsed.file) << "\": " << std::strerror(readError) << '\n';
+        return exit_status::kNoInput;
+    }
+    return RunOnPort(
+        parsed, Job::Verify, io,
+        [&image](TMemProg& engine) {
+            engine.Image() = std::move(image);
+            return engine.VerifyMemory();
+        },
+        [] { return 0; });
 }
 
 }  // namespace zun::cli

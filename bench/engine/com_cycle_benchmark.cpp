@@ -115,8 +115,11 @@ void BM_ComProgrammingCycle(benchmark::State& state)
     CpuStopwatch cycleCpu;
     CpuStopwatch deviceCpu;
     CpuStopwatch engineCpu;
+    CpuStopwatch engineUntracedCpu;
     CpuStopwatch replayCpu;
     NullSerialLines nullPort;
+    std::size_t traceBytes = 0;
+    bool tracedFirst = false;
     bool allFine = true;
     for (auto _ : state) {
         allFine =
@@ -131,7 +134,16 @@ void BM_ComProgrammingCycle(benchmark::State& state)
         replayCpu.Start();
         ReplayPortCalls(reference.calls, nullPort);
         replayCpu.Stop();
-        allFine = PlaybackCycle(prog, playback, engineCpu) && allFine;
+        // With and without the trace, in turns first, so that neither always finds the caches as the
+        // other left them.
+        tracedFirst = !tracedFirst;
+        for (const bool traced : {tracedFirst, !tracedFirst}) {
+            prog.SetTracing(traced);
+            allFine = PlaybackCycle(prog, playback, traced ? engineCpu : engineUntracedCpu) && allFine;
+            if (traced)
+                traceBytes = prog.Trace().Bytes();
+        }
+        prog.SetTracing(true);
         state.ResumeTiming();
     }
     if (!allFine) {
@@ -143,6 +155,8 @@ void BM_ComProgrammingCycle(benchmark::State& state)
     figures.cycleCpuMicros = cycleCpu.MeanMicros();
     figures.engineCpuMicros = engineCpu.MeanMicros();
     figures.deviceCpuMicros = deviceCpu.MeanMicros() - replayCpu.MeanMicros();
+    figures.engineUntracedCpuMicros = engineUntracedCpu.MeanMicros();
+    figures.traceBytes = traceBytes;
     figures.cycles = static_cast<std::uint64_t>(state.iterations());
     state.counters["calls_per_byte"] = figures.callsPerByte;
     state.counters["calls_per_cycle"] = static_cast<double>(figures.operationsPerCycle);

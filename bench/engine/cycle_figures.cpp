@@ -71,6 +71,24 @@ void PrintShareCheck(std::ostream& out, const std::map<std::string, CycleFigures
     out << ".\n";
 }
 
+// What recording the bus trace costs the engine, and what one cycle's trace occupies.
+void PrintTraceCost(std::ostream& out, const std::map<std::string, CycleFigures>& figures)
+{
+    out << "Bus trace, engine CPU per cycle with / without it, and its size:";
+    const char* separator = "\n  ";
+    for (const auto& entry : figures) {
+        const CycleFigures& f = entry.second;
+        if (f.traceBytes == 0 || f.engineUntracedCpuMicros <= 0.0)
+            continue;
+        out << separator << f.link << ' ' << std::setprecision(3) << f.engineCpuMicros / 1000.0 << " / "
+            << f.engineUntracedCpuMicros / 1000.0 << " ms (" << std::showpos << std::setprecision(1)
+            << 100.0 * (f.engineCpuMicros / f.engineUntracedCpuMicros - 1.0) << std::noshowpos << " %), "
+            << std::setprecision(2) << static_cast<double>(f.traceBytes) / (1024.0 * 1024.0) << " MiB";
+        separator = "\n  ";
+    }
+    out << "\n";
+}
+
 void PrintMethods(std::ostream& out, const DeviceFloor& floor)
 {
     out << "Modelled cycle: bus operations x their simulated cost; the chip's write cycles pass"
@@ -123,6 +141,10 @@ void SetCycleCounters(benchmark::State& state, const CycleFigures& figures)
     state.counters["floor_ms"] = ProgrammedChipFloor().TotalMicros(kFastModeHz) / 1000.0;
     state.counters["engine_cpu_us"] = figures.engineCpuMicros;
     state.counters["device_cpu_us"] = figures.deviceCpuMicros;
+    if (figures.traceBytes > 0) {
+        state.counters["engine_untraced_us"] = figures.engineUntracedCpuMicros;
+        state.counters["trace_KiB"] = static_cast<double>(figures.traceBytes) / 1024.0;
+    }
 }
 
 void PublishFigures(const CycleFigures& figures)
@@ -142,7 +164,10 @@ void PrintSummary(std::ostream& out)
 
     out << "\nProgramming cycle (" << device.name << ", " << device.size << "-byte image, " << floor.pages
         << " pages). Simulated time:\n  " << kSerialCallMicros << " us per serial line call, "
-        << kExchangeMicros / 1000 << " ms per USB exchange, tWR " << kWriteCycleMicros / 1000 << " ms.\n";
+        << kExchangeMicros / 1000
+        << " ms per USB exchange or its states' clocking at 2 us each when longer"
+           " (the\n  FT232R's 16 x 3 MHz / 96), tWR "
+        << kWriteCycleMicros / 1000 << " ms.\n";
     out << "                                                             modelled  chip floor  "
            "-------- CPU per cycle --------\n"
            "  link           bus operations / cycle polls / page           cycle               "
@@ -156,6 +181,7 @@ void PrintSummary(std::ostream& out)
         PrintComCalls(out, com->second);
     PrintMethods(out, floor);
     PrintShareCheck(out, figures);
+    PrintTraceCost(out, figures);
     out.flags(flags);
 }
 

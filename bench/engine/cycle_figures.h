@@ -24,6 +24,10 @@ struct CycleFigures {
     double cycleCpuMicros = 0.0;
     double engineCpuMicros = 0.0;
     double deviceCpuMicros = 0.0;
+    // The engine against the same playback with its bus trace switched off, and the size of the
+    // trace of one cycle.
+    double engineUntracedCpuMicros = 0.0;
+    std::uint64_t traceBytes = 0;
     std::uint64_t cycles = 0;  // cycles the CPU figures are averaged over
 
     // COM only: line calls of one byte with its acknowledge, of a START with its bus-free test,

@@ -13,9 +13,11 @@
 #include "library_loaded.h"
 #include "timed_cycle.h"
 #include "usb_driver_replay.h"
+#include "zun/engine/libftdi_provider.h"
 #include "zun/engine/memprog.h"
 #include "zun/engine/sim/eeprom_model.h"
 #include "zun/engine/sim/simulated_clock.h"
+#include "zun/engine/vendor_driver_route.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +36,14 @@ using test::LibraryLoaded;
 constexpr const char* kFakeDriverPath = ZUN_FAKE_FTD2XX_PATH;
 constexpr const char* kRecorderDriverPath = ZUN_RECORDER_FTD2XX_PATH;
 constexpr const char* kFakeLibFtdiPath = ZUN_FAKE_LIBFTDI_PATH;
+
+// The vendor's route on the given library, then libftdi1 on the fake.
+ftdi::DriverRoutes Routes(const char* vendorLibrary, const char* libFtdiLibrary)
+{
+    return {std::make_shared<ftdi::VendorDriverRoute>(vendorLibrary),
+            std::make_shared<ftdi::LibFtdiProvider>(libFtdiLibrary)};
+}
+
 constexpr const char* kNoDriverPath = "/nonexistent/libftd2xx.so";
 
 fake_ftdi::Environment& FakeDriver()
@@ -68,8 +78,7 @@ void Attach(TMemProg& prog, UsbBox& box, const char* driverLibrary)
 {
     prog.SetClock(&box.clock);
     prog.SetPortName("USB");
-    prog.SetDriverLibraryName(driverLibrary);
-    prog.SetLibFtdiLibraryName(kFakeLibFtdiPath);
+    prog.SetUsbDriverRoutes(Routes(driverLibrary, kFakeLibFtdiPath));
 }
 
 // One cycle, recorded through the recorder driver: what went over the bus. Its driver calls stay
@@ -102,13 +111,16 @@ void NoteCycle(UsbReference& reference, const UsbBox& box)
 // The figures of a route: its reference cycle's, with the CPU time the iterations measured (a share
 // not measured stays 0), as counters and for the summary.
 void PublishCycle(benchmark::State& state, const char* link, const UsbReference& reference,
-                  double cycleCpuMicros, double engineCpuMicros = 0.0, double deviceCpuMicros = 0.0)
+                  double cycleCpuMicros, double engineCpuMicros = 0.0, double deviceCpuMicros = 0.0,
+                  double engineUntracedCpuMicros = 0.0, std::size_t traceBytes = 0)
 {
     CycleFigures figures = FiguresOfCycle(link, "USB exchanges", reference.exchanges, reference.traffic,
                                           reference.pages, reference.modelledMicros);
     figures.cycleCpuMicros = cycleCpuMicros;
     figures.engineCpuMicros = engineCpuMicros;
     figures.deviceCpuMicros = deviceCpuMicros;
+    figures.engineUntracedCpuMicros = engineUntracedCpuMicros;
+    figures.traceBytes = traceBytes;
     figures.cycles = static_cast<std::uint64_t>(state.iterations());
     state.counters["exchanges_per_cycle"] = static_cast<double>(figures.operationsPerCycle);
     SetCycleCounters(state, figures);
@@ -165,7 +177,7 @@ bool PlaybackCycle(TMemProg& prog, CpuStopwatch& engineCpu)
     DriverRecording& recording = Recorder();
     recording.PlayBack(clock);
     prog.SetClock(&clock);
-    prog.SetDriverLibraryName(kRecorderDriverPath);
+    prog.SetUsbDriverRoutes(Routes(kRecorderDriverPath, kFakeLibFtdiPath));
     engineCpu.Start();
     const std::uint8_t result = prog.ProgramMemory();
     engineCpu.Stop();
@@ -195,6 +207,9 @@ void BM_UsbProgrammingCycle(benchmark::State& state)
     CpuStopwatch cycleCpu;
     CpuStopwatch deviceCpu;
     CpuStopwatch engineCpu;
+    CpuStopwatch engineUntracedCpu;
+    std::size_t traceBytes = 0;
+    bool tracedFirst = false;
     bool allFine = true;
     for (auto _ : state) {
         allFine = TimedCycle<UsbBox>(state, prog, cycleCpu,
@@ -207,7 +222,16 @@ void BM_UsbProgrammingCycle(benchmark::State& state)
         deviceCpu.Stop();
         replay.Unload();
         replayBox.reset();
-        allFine = PlaybackCycle(prog, engineCpu) && allFine;
+        // With and without the trace, in turns first, so that neither always finds the caches as the
+        // other left them.
+        tracedFirst = !tracedFirst;
+        for (const bool traced : {tracedFirst, !tracedFirst}) {
+            prog.SetTracing(traced);
+            allFine = PlaybackCycle(prog, traced ? engineCpu : engineUntracedCpu) && allFine;
+            if (traced)
+                traceBytes = prog.Trace().Bytes();
+        }
+        prog.SetTracing(true);
         state.ResumeTiming();
     }
     if (!allFine) {
@@ -216,7 +240,7 @@ void BM_UsbProgrammingCycle(benchmark::State& state)
     }
 
     PublishCycle(state, "USB", reference, cycleCpu.MeanMicros(), engineCpu.MeanMicros(),
-                 deviceCpu.MeanMicros());
+                 deviceCpu.MeanMicros(), engineUntracedCpu.MeanMicros(), traceBytes);
 }
 
 BENCHMARK(BM_UsbProgrammingCycle)->Unit(benchmark::kMillisecond);

@@ -25,6 +25,13 @@ std::uint32_t MonotonicClock::NowMilliseconds() const
     return MillisecondsFromNanoseconds(static_cast<std::uint64_t>(nanoseconds));
 }
 
+std::uint64_t MonotonicClock::NowNanoseconds() const
+{
+    const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(sinceBoot).count());
+}
+
 const MonotonicClock& MonotonicClock::Instance()
 {
     static const MonotonicClock clock;

@@ -1,5 +1,9 @@
 #include "zun/engine/com_link.h"
 
+#include "zun/engine/bus_trace.h"
+#include "zun/engine/clock.h"
+#include "zun/engine/timing.h"
+
 #include <utility>
 
 namespace zun {
@@ -27,6 +31,7 @@ bool ComLink::Open()
     }
     openError_.clear();
     ClearFailure();
+    traceLevels_ = BusTrace::kAllHigh;
     SetDataLine(1);
     SetClockLine(1);
     return true;
@@ -44,49 +49,63 @@ void ComLink::Close()
 
 // A level v drives its line asserted unless (v XOR polarity) is 1. A call the system refuses marks
 // the link as failed: the port is going, and nothing read from it from then on can be trusted.
-void ComLink::DriveLine(bool (SerialLines::*setLine)(bool), int level)
+void ComLink::DriveLine(bool (SerialLines::*setLine)(bool), const char* call, std::uint8_t traceBit,
+                        int level)
 {
     if (!port_)
         return;
-    if (!((*port_).*setLine)(((level ^ polarity_) & 1) == 0))
-        MarkFailed();
+    if (!((*port_).*setLine)(((level ^ polarity_) & 1) == 0)) {
+        MarkFailed(call, port_->FailureText());
+        return;
+    }
+    Trace(traceBit, level);
+}
+
+void ComLink::Trace(std::uint8_t bit, int level)
+{
+    if (trace_ == nullptr)
+        return;
+    traceLevels_ = static_cast<std::uint8_t>(level != 0 ? traceLevels_ | bit : traceLevels_ & ~bit);
+    trace_->RecordLevels(pollTimer_.Clock().NowNanoseconds(), traceLevels_);
 }
 
 void ComLink::SetClockLine(int level)
 {
-    DriveLine(&SerialLines::SetRts, level);
+    DriveLine(&SerialLines::SetRts, "SetRts", BusTrace::kSclDriven, level);
 }
 
 void ComLink::SetDataLine(int level)
 {
-    DriveLine(&SerialLines::SetDtr, level);
+    DriveLine(&SerialLines::SetDtr, "SetDtr", BusTrace::kSdaDriven, level);
 }
 
 // A status bit that is on reads as raw 0, off as raw 1; the level is raw XOR polarity.
 // A modem-status call that fails reads as a released line (1), which is also what an erased byte
 // or a missing acknowledge reads as; the link is marked as failed so that no transaction takes
 // that reading for the bus.
-int ComLink::ReadLine(bool (SerialLines::*readStatus)(bool&))
+int ComLink::ReadLine(bool (SerialLines::*readStatus)(bool&), const char* call, std::uint8_t traceBit)
 {
     if (!port_)
         return 1;
     bool ok = true;
     const bool on = ((*port_).*readStatus)(ok);
     if (!ok) {
-        MarkFailed();
+        MarkFailed(call, port_->FailureText());
         return 1;
     }
-    return (on ? 0 : 1) ^ (polarity_ & 1);
+    const int level = (on ? 0 : 1) ^ (polarity_ & 1);
+    Trace(traceBit, level);
+    return level;
 }
 
 int ComLink::ReadDataLine()
 {
-    return ReadLine(&SerialLines::ReadCts);
+    return ReadLine(&SerialLines::ReadCts, "ReadCts", BusTrace::kSdaRead);
 }
 
 int ComLink::ReadClockLine()
 {
-    return ReadLine(&SerialLines::ReadDsr);
+    return ReadLine(&SerialLines::ReadDsr, "ReadDsr", BusTrace::kSclRead);
 }
 
 int ComLink::SampleDataLine()

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace zun::ftdi {
@@ -266,29 +267,32 @@ std::string Hex4(int value)
 
 }  // namespace
 
-LibFtdiProvider::LibFtdiProvider() = default;
+LibFtdiProvider::LibFtdiProvider(std::string libraryName) : libraryName_(std::move(libraryName)) {}
 
-LibFtdiProvider::~LibFtdiProvider() = default;
+LibFtdiProvider::~LibFtdiProvider()
+{
+    Unload();
+}
 
-bool LibFtdiProvider::Load(const std::string& name, std::string& error)
+DriverRoute::LoadResult LibFtdiProvider::Load(std::string& error)
 {
     Unload();
     std::string reason;
-    if (!library_.Load(name, reason)) {
-        error = "cannot load libftdi1 (" + name + "): " + reason;
-        return false;
+    if (!library_.Load(libraryName_, reason)) {
+        error = "cannot load libftdi1 (" + libraryName_ + "): " + reason;
+        return LoadResult::Absent;
     }
     auto api = std::make_unique<LibFtdiApi>();
     std::string missing;
     if (!BindLibFtdiApi(library_, *api, missing)) {
         library_.Unload();
-        error = "the libftdi1 library " + name + " lacks the function " + missing;
-        return false;
+        error = "the libftdi1 library " + libraryName_ + " lacks the function " + missing;
+        return LoadResult::Unusable;
     }
     api_ = std::move(api);
     table_ = AdapterTable();
     error.clear();
-    return true;
+    return LoadResult::Loaded;
 }
 
 void LibFtdiProvider::Unload()
@@ -298,7 +302,7 @@ void LibFtdiProvider::Unload()
     library_.Unload();
 }
 
-Handle LibFtdiProvider::OpenByDescription(const char* description, std::string& error)
+Handle LibFtdiProvider::Open(const char* description, std::string& error)
 {
     if (!api_) {
         error = "libftdi1 is not loaded";

@@ -2,7 +2,6 @@
 
 #include "zun/engine/com_link.h"
 #include "zun/engine/device_table.h"
-#include "zun/engine/ftdi_driver.h"
 #include "zun/engine/programmer_link.h"
 #include "zun/engine/progress_host.h"
 #include "zun/engine/usb_link.h"
@@ -69,7 +68,7 @@ private:
 
 TMemProg::TMemProg(ProgressHost* progress)
     : progress_(progress), serialPortOpener_(&OpenSystemSerialPort),
-      driverLibraryName_(ftdi::DefaultLibraryName()), libFtdiLibraryName_(ftdi::DefaultLibFtdiLibraryName())
+      usbDriverRoutes_(ftdi::DefaultDriverRoutes())
 {}
 
 TMemProg::~TMemProg()
@@ -87,14 +86,9 @@ void TMemProg::SetSerialPortOpener(SerialPortOpener opener)
     serialPortOpener_ = opener ? std::move(opener) : SerialPortOpener(&OpenSystemSerialPort);
 }
 
-void TMemProg::SetDriverLibraryName(std::string name)
+void TMemProg::SetUsbDriverRoutes(ftdi::DriverRoutes routes)
 {
-    driverLibraryName_ = std::move(name);
-}
-
-void TMemProg::SetLibFtdiLibraryName(std::string name)
-{
-    libFtdiLibraryName_ = std::move(name);
+    usbDriverRoutes_ = std::move(routes);
 }
 
 void TMemProg::SetClock(const MillisecondClock* clock)
@@ -106,6 +100,16 @@ void TMemProg::SetClock(const MillisecondClock* clock)
 std::uint8_t TMemProg::ProgramMemory()
 {
     return RunCycle([this] { return WriteAndVerify(); });
+}
+
+std::uint8_t TMemProg::VerifyMemory()
+{
+    std::vector<std::uint8_t> memory;
+    return RunCycle([this, &memory] {
+        if (!ReadAll(memory))
+            return false;
+        return CompareWithImage(memory.data(), static_cast<std::uint32_t>(memory.size()), 0, 0);
+    });
 }
 
 std::uint8_t TMemProg::ReadMemory(std::vector<std::uint8_t>& memory)
@@ -123,14 +127,20 @@ std::uint8_t TMemProg::RunCycle(const std::function<bool()>& memoryWork)
     if (cycleRunning_)
         return ResultPortError;
     CycleGuard guard(cycleRunning_);
+    failure_ = FailureDetail{};
+    trace_.Clear();
     std::uint8_t result = ResultPortError;
     try {
         if (!OpenLink()) {
+            failure_.phase = FailureDetail::Phase::LinkOpen;
+            failure_.linkError = linkError_;
             result = ResultPortError;
         } else if (!RecoverBus()) {
             result = ResultInitError;
         } else {
             result = memoryWork() ? ResultOk : ResultMemoryError;
+            if (result == ResultOk)
+                failure_ = FailureDetail{};
         }
     } catch (...) {
         // Nothing may leave the engine: a failure before the link was open is a port error, any
@@ -149,8 +159,7 @@ bool TMemProg::OpenLink()
     std::unique_ptr<ProgrammerLink> link;
     UsbLink* usbLink = nullptr;
     if (portName_ == kUsbPortName) {
-        auto usb =
-            std::make_unique<UsbLink>(driverLibraryName_, libFtdiLibraryName_, pollTimer_, readBackTimer_);
+        auto usb = std::make_unique<UsbLink>(usbDriverRoutes_, pollTimer_, readBackTimer_);
         usbLink = usb.get();
         link = std::move(usb);
     } else {
@@ -165,6 +174,7 @@ bool TMemProg::OpenLink()
         return false;
     }
     link_ = std::move(link);
+    link_->SetTrace(&trace_);
     return true;
 }
 
@@ -184,25 +194,80 @@ void TMemProg::CloseLink() noexcept
 bool TMemProg::RecoverBus()
 {
     ProgrammerLink& link = *link_;
+    failure_.phase = FailureDetail::Phase::BusRecovery;
     link.SetClockLine(1);
     link.SetDataLine(1);
     int data = 0;
     for (int pulse = 0; pulse < kRecoveryPulses; ++pulse) {
         link.SetClockLine(0);
         link.SetClockLine(1);
+        ++failure_.clockPulses;
         data = link.ReadDataLine();
         if (data == 1)
             break;
     }
-    if (data != 1 || link.Failed())
+    if (data != 1 || link.Failed()) {
+        failure_.dataLineLow = !link.Failed();
+        NoteLinkFailure();
         return false;
-    if (link.ReadClockLine() == 0 || link.Failed())
+    }
+    if (link.ReadClockLine() == 0 || link.Failed()) {
+        failure_.clockLineLow = !link.Failed();
+        NoteLinkFailure();
         return false;
+    }
     // A start condition followed at once by a stop condition resets every EEPROM on the bus to
     // waiting for its device select.
     link.SetDataLine(0);
     link.SetDataLine(1);
+    failure_ = FailureDetail{};
     return true;
+}
+
+void TMemProg::NoteLinkFailure()
+{
+    if (link_ && link_->Failed() && failure_.failedCall.empty()) {
+        failure_.failedCall = link_->FailedCall();
+        failure_.systemText = link_->FailureText();
+    }
+}
+
+void TMemProg::NoteTransactionFailure(FailureDetail::Phase phase, std::uint32_t address)
+{
+    const std::uint32_t pageSize = kDeviceTable[deviceIndex_].pageSize;
+    failure_.phase = phase;
+    failure_.address = address;
+    failure_.page = pageSize != 0 ? address / pageSize : 0;
+    const ProgrammerLink::Refusal& refusal = link_->LastRefusal();
+    failure_.refusal = link_->Failed() ? FailureDetail::Refusal::None : refusal.which;
+    failure_.refusedValue = refusal.value;
+    failure_.refusedAddress = address + refusal.index;
+    NoteLinkFailure();
+}
+
+bool TMemProg::CompareWithImage(const std::uint8_t* bytes, std::uint32_t count, std::uint32_t address,
+                                std::uint32_t comparedBefore)
+{
+    std::uint32_t differing = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t at = address + i;
+        const std::uint8_t written = at < image_.size() ? image_[at] : std::uint8_t{0xFF};
+        if (bytes[i] == written)
+            continue;
+        if (differing++ == 0) {
+            failure_.firstDifference = at;
+            failure_.written = written;
+            failure_.read = bytes[i];
+        }
+    }
+    if (differing == 0)
+        return true;
+    failure_.phase = FailureDetail::Phase::ReadBack;
+    failure_.page = address / std::max<std::uint32_t>(1, kDeviceTable[deviceIndex_].pageSize);
+    failure_.address = address;
+    failure_.differingBytes = differing;
+    failure_.comparedBytes = comparedBefore + count;
+    return false;
 }
 
 bool TMemProg::BeginRandomRead(std::uint8_t mode)
@@ -211,10 +276,12 @@ bool TMemProg::BeginRandomRead(std::uint8_t mode)
     // The dummy write sets the EEPROM's address counter to 0; the repeated start then turns the
     // same transaction into a read.
     if (mode != 0 && !link.SelectForWrite(0, mode)) {
+        NoteTransactionFailure(FailureDetail::Phase::RandomReadSetup, 0);
         link.BusStop();
         return false;
     }
     if (!link.SelectForRead(0, mode)) {
+        NoteTransactionFailure(FailureDetail::Phase::RandomReadSetup, 0);
         link.BusStop();
         return false;
     }
@@ -231,6 +298,7 @@ bool TMemProg::WriteAndVerify()
     if (size == 0 || pageSize == 0)
         return false;
 
+    failure_.writing = true;
     SetProgress(0);
     SetProgressRange(static_cast<int>(2 * size));
     std::vector<std::uint8_t> page(pageSize);
@@ -240,12 +308,23 @@ bool TMemProg::WriteAndVerify()
     for (std::uint32_t address = 0; address < size;) {
         source.Fill(page.data(), pageSize, address);
         if (!link.SelectForWrite(address, device.mode)) {
+            NoteTransactionFailure(FailureDetail::Phase::PageWrite, address);
             link.BusStop();
             return false;
         }
-        if (!link.WriteBlock(page.data(), pageSize, true))
+        if (!link.WriteBlock(page.data(), pageSize, true)) {
+            NoteTransactionFailure(FailureDetail::Phase::PageWrite, address);
             return false;
+        }
         link.PollWriteCycle(address, device.mode);
+        const ProgrammerLink::PollOutcome& poll = link.LastPoll();
+        if (!poll.acknowledged && !failure_.pollingRanOut && !link.Failed()) {
+            failure_.pollingRanOut = true;
+            failure_.pollingPage = address / pageSize;
+            failure_.pollingAttempts = poll.attempts;
+            failure_.pollingMilliseconds = poll.milliseconds;
+        }
+        ++failure_.pagesWritten;
         address += pageSize;
         SetProgress(static_cast<int>(address + 1));
         ProcessPendingMessages();
@@ -256,8 +335,12 @@ bool TMemProg::WriteAndVerify()
     for (std::uint32_t address = 0; address < size;) {
         const bool final = address + pageSize >= size;
         bool ok = link.ReadBlock(page.data(), pageSize, final);
-        if (!source.Matches(page.data(), pageSize, address))
-            ok = false;
+        if (!ok) {
+            failure_.delivered = false;
+            NoteTransactionFailure(FailureDetail::Phase::ReadBack, address);
+        } else if (!source.Matches(page.data(), pageSize, address)) {
+            ok = CompareWithImage(page.data(), pageSize, address, address);
+        }
         if (!ok) {
             // A read that is still open ends with a byte that is not acknowledged and a stop.
             if (!final)
@@ -291,6 +374,8 @@ bool TMemProg::ReadAll(std::vector<std::uint8_t>& memory)
         const std::uint32_t count = std::min<std::uint32_t>(device.pageSize, device.size - address);
         const bool final = address + count >= device.size;
         if (!link.ReadBlock(memory.data() + address, count, final)) {
+            failure_.delivered = false;
+            NoteTransactionFailure(FailureDetail::Phase::ReadBack, address);
             if (!final)
                 link.ReadFinalByte();
             return false;

@@ -39,6 +39,7 @@ constexpr std::uint32_t kStartLowSample = 3;
 void PinStateBatch::Reset()
 {
     queuedStateCount_ = 0;
+    writtenStateCount_ = 0;
     receivedSampleCount_ = 0;
     currentPinState_ = kIdleState;
     lastSample_ = kIdleState;
@@ -104,19 +105,29 @@ PinStateBatch::Outcome PinStateBatch::Exchange(const ftdi::FunctionTable& driver
 {
     const std::uint32_t queued = queuedStateCount_;
     queuedStateCount_ = 0;  // the queue is spent by this exchange whatever its result
+    writtenStateCount_ = 0;
     Outcome outcome;
+    const auto noteFailure = [&outcome](const char* call, ftdi::Status status) {
+        if (!outcome.driverFailed) {
+            outcome.failedCall = call;
+            outcome.status = status;
+        }
+        outcome.driverFailed = true;
+    };
     bool complete = true;
     std::uint32_t written = 0;
     const ftdi::Status writeStatus = driver.FT_Write(handle, transmitQueue_.data(), queued, &written);
     if (writeStatus != ftdi::kOk)
-        outcome.driverFailed = true;
+        noteFailure("FT_Write", writeStatus);
     if (writeStatus != ftdi::kOk || written < queued)
         complete = false;
     written = std::min(written, queued);  // a driver never sends more than it was given
+    writtenStateCount_ = written;
 
     std::uint32_t received = 0;
-    if (!AwaitSamples(driver, handle, readBackTimer, written, received)) {
-        outcome.driverFailed = true;
+    ftdi::Status queueStatus = ftdi::kOk;
+    if (!AwaitSamples(driver, handle, readBackTimer, written, received, queueStatus)) {
+        noteFailure("FT_GetQueueStatus", queueStatus);
         complete = false;
     }
 
@@ -126,7 +137,7 @@ PinStateBatch::Outcome PinStateBatch::Exchange(const ftdi::FunctionTable& driver
     read = std::min(read, wanted);
     receivedSampleCount_ = read;
     if (readStatus != ftdi::kOk)
-        outcome.driverFailed = true;
+        noteFailure("FT_Read", readStatus);
     if (readStatus != ftdi::kOk || read < wanted || read < queued)
         complete = false;
 
@@ -140,7 +151,8 @@ PinStateBatch::Outcome PinStateBatch::Exchange(const ftdi::FunctionTable& driver
 }
 
 bool PinStateBatch::AwaitSamples(const ftdi::FunctionTable& driver, ftdi::Handle handle,
-                                 TTiming& readBackTimer, std::uint32_t written, std::uint32_t& received)
+                                 TTiming& readBackTimer, std::uint32_t written, std::uint32_t& received,
+                                 ftdi::Status& failure)
 {
     readBackTimer.Start(kReadBackWindowMs);
     ftdi::Status status = ftdi::kOk;
@@ -152,6 +164,7 @@ bool PinStateBatch::AwaitSamples(const ftdi::FunctionTable& driver, ftdi::Handle
     // Samples that came in while the timer ran out still count.
     if (expired)
         status = driver.FT_GetQueueStatus(handle, &received);
+    failure = status;
     return status == ftdi::kOk;
 }
 

@@ -22,19 +22,37 @@ bool sendAcknowledged(ProgrammerLink& link, std::uint8_t value)
 
 }  // namespace
 
+void ProgrammerLink::NotePoll(std::uint32_t attempts, bool acknowledged)
+{
+    poll_ = PollOutcome{attempts, acknowledged, pollTimer_.ElapsedMilliseconds()};
+}
+
 // The transaction forms below go byte by byte and stop at the first unacknowledged byte, so a
 // refused address costs no more line calls than it must.
 
 bool ProgrammerLink::SelectForWrite(std::uint32_t address, std::uint8_t mode)
 {
-    if (!isKnownMode(mode) || Failed() || !BusStart())
+    using Which = FailureDetail::Refusal;
+    ClearRefusal();
+    if (!isKnownMode(mode) || Failed())
         return false;
-    if (!sendAcknowledged(*this, controlByteForWrite(address, mode)))
-        return false;
-    if (mode == 2 && !sendAcknowledged(*this, static_cast<std::uint8_t>((address >> 8) & 0xFFu))) {
+    if (!BusStart()) {
+        NoteRefusal(Which::BusBusy, 0);
         return false;
     }
-    if (mode != 0 && !sendAcknowledged(*this, static_cast<std::uint8_t>(address & 0xFFu))) {
+    const std::uint8_t control = controlByteForWrite(address, mode);
+    if (!sendAcknowledged(*this, control)) {
+        NoteRefusal(Which::ControlByte, control);
+        return false;
+    }
+    const auto high = static_cast<std::uint8_t>((address >> 8) & 0xFFu);
+    if (mode == 2 && !sendAcknowledged(*this, high)) {
+        NoteRefusal(Which::WordAddress, high);
+        return false;
+    }
+    const auto low = static_cast<std::uint8_t>(address & 0xFFu);
+    if (mode != 0 && !sendAcknowledged(*this, low)) {
+        NoteRefusal(Which::WordAddress, low);
         return false;
     }
     return true;
@@ -42,15 +60,26 @@ bool ProgrammerLink::SelectForWrite(std::uint32_t address, std::uint8_t mode)
 
 bool ProgrammerLink::SelectForRead(std::uint32_t address, std::uint8_t mode)
 {
-    if (!isKnownMode(mode) || Failed() || !BusStart())
+    ClearRefusal();
+    if (!isKnownMode(mode) || Failed())
         return false;
-    return sendAcknowledged(*this, controlByteForRead(address, mode));
+    if (!BusStart()) {
+        NoteRefusal(FailureDetail::Refusal::BusBusy, 0);
+        return false;
+    }
+    const std::uint8_t control = controlByteForRead(address, mode);
+    if (sendAcknowledged(*this, control))
+        return true;
+    NoteRefusal(FailureDetail::Refusal::ControlByte, control);
+    return false;
 }
 
 bool ProgrammerLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool final)
 {
+    ClearRefusal();
     for (std::size_t i = 0; i < count; ++i) {
         if (!sendAcknowledged(*this, bytes[i])) {
+            NoteRefusal(FailureDetail::Refusal::DataByte, bytes[i], static_cast<std::uint32_t>(i));
             // The EEPROM refused the byte: end the transaction so that it neither latches the
             // rest nor waits for more.
             BusStop();
@@ -89,6 +118,7 @@ void ProgrammerLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode)
     const std::uint8_t control = controlByteForPolling(address, mode);
     pollTimer_.Start(kPollWindowMs);
     std::uint8_t ack = kReleased;
+    std::uint32_t attempts = 0;
     do {
         // A refused start still sends the attempt: the EEPROM judges the select, not the start.
         BusStart();
@@ -96,7 +126,9 @@ void ProgrammerLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode)
         std::uint8_t value = control;
         TransferByte(value, ack);
         BusStop();
+        ++attempts;
     } while (ack != kAcknowledge && !Failed() && !pollTimer_.Expired());
+    NotePoll(attempts, ack == kAcknowledge && !Failed());
 }
 
 void ProgrammerLink::ReadFinalByte()

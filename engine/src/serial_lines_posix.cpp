@@ -77,6 +77,7 @@ public:
     bool SetDtr(bool on) override { return ChangeLine(TIOCM_DTR, on); }
     bool ReadCts(bool& ok) override { return ReadLine(TIOCM_CTS, ok); }
     bool ReadDsr(bool& ok) override { return ReadLine(TIOCM_DSR, ok); }
+    std::string FailureText() const override { return failure_; }
 
 private:
     // One ioctl sets or clears just this line; reading the whole state and writing it back would
@@ -84,7 +85,10 @@ private:
     bool ChangeLine(int line, bool on)
     {
         int bits = line;
-        return ::ioctl(fd_.get(), on ? TIOCMBIS : TIOCMBIC, &bits) == 0;
+        if (::ioctl(fd_.get(), on ? TIOCMBIS : TIOCMBIC, &bits) == 0)
+            return true;
+        failure_ = std::string(on ? "ioctl TIOCMBIS: " : "ioctl TIOCMBIC: ") + systemReason(errno);
+        return false;
     }
 
     // A failed reading is reported through 'ok'; the link then takes the line as released (1).
@@ -92,10 +96,13 @@ private:
     {
         int status = 0;
         ok = ::ioctl(fd_.get(), TIOCMGET, &status) == 0;
+        if (!ok)
+            failure_ = "ioctl TIOCMGET: " + systemReason(errno);
         return ok && (status & line) != 0;
     }
 
     FileDescriptor fd_;
+    std::string failure_;
 };
 
 // 9600 8N1, raw, no flow control of either kind, reads that return at once. No byte is ever sent;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -40,18 +41,28 @@ public:
     bool SetDtr(bool on) override { return Escape(on ? SETDTR : CLRDTR); }
     bool ReadCts(bool& ok) override { return ReadStatus(MS_CTS_ON, ok); }
     bool ReadDsr(bool& ok) override { return ReadStatus(MS_DSR_ON, ok); }
+    std::string FailureText() const override { return failure_; }
 
 private:
-    bool Escape(DWORD function) { return EscapeCommFunction(port_.get(), function) != FALSE; }
+    bool Escape(DWORD function)
+    {
+        if (EscapeCommFunction(port_.get(), function) != FALSE)
+            return true;
+        failure_ = "EscapeCommFunction(" + std::to_string(function) + "): " + SystemErrorText(GetLastError());
+        return false;
+    }
 
     bool ReadStatus(DWORD bit, bool& ok)
     {
         DWORD status = 0;
         ok = GetCommModemStatus(port_.get(), &status) != FALSE;
+        if (!ok)
+            failure_ = "GetCommModemStatus: " + SystemErrorText(GetLastError());
         return ok && (status & bit) != 0;
     }
 
     PortHandle port_;
+    std::string failure_;
 };
 
 // 9600 8N1 with fBinary the only flag: no parity check, no CTS/DSR output flow control, DTR and RTS

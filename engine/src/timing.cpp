@@ -18,11 +18,15 @@ void TTiming::Start(std::uint32_t interval)
 
 bool TTiming::Expired() const
 {
+    return ElapsedMilliseconds() > interval_;
+}
+
+std::uint32_t TTiming::ElapsedMilliseconds() const
+{
     const std::uint32_t now = NowMilliseconds();
     // The larger minus the smaller: a count that wrapped since the start gives a difference near
     // 2^32, which ends the interval rather than stretching it for 49 days.
-    const std::uint32_t difference = now >= startStamp_ ? now - startStamp_ : startStamp_ - now;
-    return difference > interval_;
+    return now >= startStamp_ ? now - startStamp_ : startStamp_ - now;
 }
 
 void TTiming::SetClock(const MillisecondClock* clock)

@@ -1,11 +1,13 @@
 #include "zun/engine/usb_link.h"
 
+#include "zun/engine/bus_trace.h"
+#include "zun/engine/clock.h"
 #include "zun/engine/device_table.h"
-#include "zun/engine/ftdi_binding.h"
 #include "zun/engine/timing.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace zun {
@@ -29,13 +31,12 @@ constexpr std::uint32_t kUsbTransferSize = 40960;
 constexpr std::uint32_t kDriverTimeoutMs = 5000;
 constexpr std::uint8_t kLatencyTimerMs = 1;
 constexpr double kClockRateFactor = 2.0;
+constexpr double kDivisor = 96.0;  // ClockDivisor(kClockRateFactor)
 
 }  // namespace
 
-UsbLink::UsbLink(std::string libraryName, std::string libFtdiLibraryName, TTiming& pollTimer,
-                 TTiming& readBackTimer)
-    : ProgrammerLink(pollTimer), libraryName_(std::move(libraryName)),
-      libFtdiLibraryName_(std::move(libFtdiLibraryName)), readBackTimer_(readBackTimer)
+UsbLink::UsbLink(ftdi::DriverRoutes routes, TTiming& pollTimer, TTiming& readBackTimer)
+    : ProgrammerLink(pollTimer), routes_(std::move(routes)), readBackTimer_(readBackTimer)
 {}
 
 // The device is closed and the library released if the owner drops the link while it is open.
@@ -57,40 +58,51 @@ std::uint16_t UsbLink::ClockDivisor(double f)
 
 // ---- Driver library -------------------------------------------------------------------------
 
+bool UsbLink::DriverBound() const
+{
+    return std::any_of(routes_.begin(), routes_.end(), [](const std::shared_ptr<ftdi::DriverRoute>& route) {
+        return route && route->IsLoaded();
+    });
+}
+
+// The first route whose library loads is taken; one whose library is there but unusable ends the
+// search, since the machine's owner installed it to be used.
 bool UsbLink::BindDriver()
 {
-    driver_ = ftdi::FunctionTable{};
+    ReleaseDriver();
     driverName_.clear();
-    std::string reason;
-    // The vendor's library when it loads: a machine that has it installed keeps using it.
-    if (library_.Load(libraryName_, reason)) {
-        driverName_ = "D2XX (" + libraryName_ + ")";
-        ftdi::FunctionTable table;
-        std::string missing;
-        if (!ftdi::BindFunctionTable(library_, table, missing)) {
+    std::string absent;
+    for (const std::shared_ptr<ftdi::DriverRoute>& route : routes_) {
+        if (!route)
+            continue;
+        std::string reason;
+        const ftdi::DriverRoute::LoadResult loaded = route->Load(reason);
+        if (loaded == ftdi::DriverRoute::LoadResult::Loaded) {
+            route_ = route.get();
+            driverName_ = route->Name();
+            driver_ = route->Table();
+            return true;
+        }
+        if (loaded == ftdi::DriverRoute::LoadResult::Unusable) {
+            driverName_ = route->Name();
+            openError_ = reason;
             ReleaseDriver();
-            openError_ = "the USB driver library " + libraryName_ + " lacks the function " + missing;
             return false;
         }
-        driver_ = table;
-        return true;
+        absent += (absent.empty() ? "" : "; ") + reason;
     }
-    std::string libFtdiReason;
-    if (!libFtdi_.Load(libFtdiLibraryName_, libFtdiReason)) {
-        openError_ = "no USB driver library: cannot load the USB driver library " + libraryName_ + ": "
-            + reason + "; " + libFtdiReason;
-        return false;
-    }
-    driverName_ = "libftdi1 (" + libFtdiLibraryName_ + ")";
-    driver_ = libFtdi_.Table();
-    return true;
+    openError_ = "no USB driver library: " + absent;
+    return false;
 }
 
 void UsbLink::ReleaseDriver()
 {
     driver_ = ftdi::FunctionTable{};
-    library_.Unload();
-    libFtdi_.Unload();
+    route_ = nullptr;
+    for (const std::shared_ptr<ftdi::DriverRoute>& route : routes_) {
+        if (route)
+            route->Unload();
+    }
 }
 
 // ---- Link ----------------------------------------------------------------------------------
@@ -107,19 +119,7 @@ bool UsbLink::Open()
         handle_ = nullptr;
         return false;
     }
-    ftdi::Handle device = nullptr;
-    if (libFtdi_.IsLoaded()) {
-        // libftdi1 opens through its provider, which names the cause of a failure.
-        device = libFtdi_.OpenByDescription(kDeviceDescription, openError_);
-    } else {
-        std::string description = kDeviceDescription;  // the driver takes a non-const pointer
-        const ftdi::Status status = driver_.FT_OpenEx(description.data(), ftdi::kOpenByDescription, &device);
-        if (status != ftdi::kOk || device == nullptr) {
-            device = nullptr;
-            openError_ = std::string("no USB device \"") + kDeviceDescription + "\" (driver status "
-                + std::to_string(status) + ")";
-        }
-    }
+    const ftdi::Handle device = route_->Open(kDeviceDescription, openError_);
     if (device == nullptr) {
         handle_ = nullptr;
         ReleaseDriver();
@@ -162,9 +162,17 @@ bool UsbLink::Flush()
         batch_.Drop();
         return false;
     }
+    const std::uint64_t startNs = trace_ != nullptr ? readBackTimer_.Clock().NowNanoseconds() : 0;
     const PinStateBatch::Outcome outcome = batch_.Exchange(driver_, handle_, readBackTimer_);
+    if (trace_ != nullptr) {
+        static constexpr BusTrace::PinBits kBits{0x04, 0x20, 0x40};
+        static constexpr double kStatePeriodNs = 1e9 * kDivisor / kStateClockHz;
+        trace_->RecordBatch(startNs, kStatePeriodNs, kBits, batch_.WrittenStates(),
+                            batch_.WrittenStateCount(), batch_.ReceivedSamples(),
+                            batch_.ReceivedSampleCount());
+    }
     if (outcome.driverFailed)
-        MarkFailed();
+        MarkFailed(outcome.failedCall, ftdi::StatusText(outcome.status));
     // After a failed driver call no batch is judged on its samples: the device's state is unknown.
     return outcome.complete && !Failed();
 }
@@ -248,6 +256,7 @@ std::uint32_t BlockByteDistance(std::size_t count, std::size_t j, bool final)
 
 bool UsbLink::SelectForWrite(std::uint32_t address, std::uint8_t mode)
 {
+    ClearRefusal();
     if (!isKnownMode(mode))
         return false;
     batch_.QueueStart();
@@ -257,33 +266,55 @@ bool UsbLink::SelectForWrite(std::uint32_t address, std::uint8_t mode)
     if (mode != 0)
         batch_.QueueByte(static_cast<std::uint8_t>(address & 0xFF), 1);
     const std::uint32_t bytes = 1u + mode;  // control byte, then 0, 1 or 2 word-address bytes
-    if (!Flush() || !batch_.CheckStartSamples(kByteStates * bytes + kConditionStates)) {
+    if (!Flush())
+        return false;
+    if (!batch_.CheckStartSamples(kByteStates * bytes + kConditionStates)) {
+        NoteRefusal(FailureDetail::Refusal::BusBusy, 0);
         return false;
     }
+    const std::uint8_t sent[] = {
+        controlByteForWrite(address, mode),
+        static_cast<std::uint8_t>(mode == 2 ? (address >> 8) & 0xFF : address & 0xFF),
+        static_cast<std::uint8_t>(address & 0xFF)};
     for (std::uint32_t k = bytes; k >= 1; --k) {
         std::uint8_t byte = 0;
         std::uint8_t ack = 1;
-        if (!batch_.DecodeByte(kByteStates * k, byte, ack) || ack != 0)
+        if (!batch_.DecodeByte(kByteStates * k, byte, ack) || ack != 0) {
+            const std::uint32_t index = bytes - k;
+            NoteRefusal(index == 0 ? FailureDetail::Refusal::ControlByte
+                                   : FailureDetail::Refusal::WordAddress,
+                        sent[index]);
             return false;
+        }
     }
     return true;
 }
 
 bool UsbLink::SelectForRead(std::uint32_t address, std::uint8_t mode)
 {
+    ClearRefusal();
     if (!isKnownMode(mode))
         return false;
+    const std::uint8_t control = controlByteForRead(address, mode);
     batch_.QueueStart();
-    batch_.QueueByte(controlByteForRead(address, mode), 1);
-    if (!Flush() || !batch_.CheckStartSamples(kByteStates + kConditionStates))
+    batch_.QueueByte(control, 1);
+    if (!Flush())
         return false;
+    if (!batch_.CheckStartSamples(kByteStates + kConditionStates)) {
+        NoteRefusal(FailureDetail::Refusal::BusBusy, 0);
+        return false;
+    }
     std::uint8_t byte = 0;
     std::uint8_t ack = 1;
-    return batch_.DecodeByte(kByteStates, byte, ack) && ack == 0;
+    if (batch_.DecodeByte(kByteStates, byte, ack) && ack == 0)
+        return true;
+    NoteRefusal(FailureDetail::Refusal::ControlByte, control);
+    return false;
 }
 
 bool UsbLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool final)
 {
+    ClearRefusal();
     if (count > kLargestBlock || (bytes == nullptr && count > 0)) {
         // Nothing of the block goes out, not even a final stop: end the transaction here, as on
         // any refusal, so that the EEPROM does not wait for the rest.
@@ -299,6 +330,8 @@ bool UsbLink::WriteBlock(const std::uint8_t* bytes, std::size_t count, bool fina
         std::uint8_t byte = 0;
         std::uint8_t ack = 1;
         ok = batch_.DecodeByte(BlockByteDistance(count, j, final), byte, ack) && ack == 0;
+        if (!ok)
+            NoteRefusal(FailureDetail::Refusal::DataByte, bytes[j], static_cast<std::uint32_t>(j));
     }
     // With final the batch has already ended the transaction.
     if (!ok && !final)
@@ -341,7 +374,9 @@ void UsbLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode)
     const std::uint8_t control = controlByteForPolling(address, mode);
     pollTimer_.Start(kPollWindowMs);
     std::uint8_t ack = 1;
+    std::uint32_t attempts = 0;
     do {
+        ++attempts;
         batch_.QueueStart();
         batch_.QueueByte(control, 1);
         batch_.QueueStop();
@@ -351,6 +386,7 @@ void UsbLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode)
             batch_.DecodeByte(kAttemptStates - kConditionStates, byte, ack);
         }
     } while (ack != 0 && !Failed() && !pollTimer_.Expired());
+    NotePoll(attempts, ack == 0 && !Failed());
 }
 
 }  // namespace zun

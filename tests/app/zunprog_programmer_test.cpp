@@ -235,4 +235,71 @@ TEST_F(ZunprogProgrammerTest, VerboseNamesTheUsbDriverChosen)
     EXPECT_EQ(err_.str().find("USB driver:"), std::string::npos) << "only with --verbose";
 }
 
+struct VerifyCase {
+    const char* name;
+    std::size_t imageLength;  // of the image compared with the memory written from SampleImage(100)
+    std::vector<std::string> extraArgs;
+    int exitStatus;
+    const char* errMentions;  // "" when nothing goes to standard error
+};
+
+TEST_F(ZunprogProgrammerTest, VerifyComparesTheWholeMemoryWithTheImageAndWritesNothing)
+{
+    const std::string port = "SIM:" + Path("memory.bin");
+    WriteFile(Path("written.eep"), SampleImage(100));
+    ASSERT_EQ(Run(zun::cli::RunWriteCommand, {"--port", port, Path("written.eep")}), 0) << err_.str();
+    const auto memory = ReadFile(Path("memory.bin"));
+
+    const std::vector<VerifyCase> cases = {
+        {"equal", 100, {"--port", port}, 0, ""},
+        // Byte 100 was written as 0xFF; the longer image wants 100 * 7 + 3.
+        {"different",
+         101,
+         {"--port", port},
+         3,
+         "detail: read-back: 1 of 2048 bytes differ, the first at 0x064"},
+        {"unpowered", 100, {"--port", port, "--sim-fault", "unpowered"}, 2, "detail: bus recovery"},
+        {"no such port", 100, {"--port", "/dev/zunprog-no-such-port"}, 1, "the port did not open"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(Path("image.eep"), SampleImage(c.imageLength));
+        auto args = c.extraArgs;
+        args.push_back(Path("image.eep"));
+        EXPECT_EQ(Run(zun::cli::RunVerifyCommand, args), c.exitStatus) << c.name << ": " << err_.str();
+        if (c.errMentions[0] == '\0') {
+            EXPECT_EQ(err_.str(), "") << c.name;
+            EXPECT_NE(out_.str().find("equals the image"), std::string::npos) << c.name;
+        } else {
+            EXPECT_NE(err_.str().find(c.errMentions), std::string::npos) << c.name << ": " << err_.str();
+        }
+        EXPECT_EQ(ReadFile(Path("memory.bin")), memory) << c.name;
+    }
+}
+
+TEST_F(ZunprogProgrammerTest, TraceWritesTheCyclesBusTraceAlsoWhenTheCycleFails)
+{
+    WriteFile(Path("remote.eep"), SampleImage(40));
+    for (const char* command : {"write", "read", "verify"}) {
+        const auto run = std::string(command) == "write" ? zun::cli::RunWriteCommand
+            : std::string(command) == "read"             ? zun::cli::RunReadCommand
+                                                         : zun::cli::RunVerifyCommand;
+        const std::string trace = Path(std::string(command) + ".vcd");
+        const std::string file = std::string(command) == "read" ? Path("backup.bin") : Path("remote.eep");
+        EXPECT_EQ(Run(run, {"--port", "SIM", "--sim-fault", "protect-page=0", "--trace", trace, file}),
+                  std::string(command) == "write"      ? 3
+                      : std::string(command) == "read" ? 0
+                                                       : 3)
+            << command << ": " << err_.str();
+        const auto bytes = ReadFile(trace);
+        const std::string vcd(bytes.begin(), bytes.end());
+        EXPECT_EQ(vcd.rfind("$comment ZUN Programmer bus trace", 0), 0u) << command;
+        EXPECT_NE(vcd.find("$var wire 1 $ sda_read $end"), std::string::npos) << command;
+        EXPECT_FALSE(fs::exists(trace + ".part")) << command;
+    }
+    EXPECT_EQ(Run(zun::cli::RunWriteCommand,
+                  {"--port", "SIM", "--trace", Path("no-such-folder/t.vcd"), Path("remote.eep")}),
+              zun::exit_status::kCannotCreate);
+    EXPECT_NE(err_.str().find("cannot write the bus trace"), std::string::npos) << err_.str();
+}
+
 }  // namespace

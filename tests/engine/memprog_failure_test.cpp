@@ -2,7 +2,9 @@
 #include "open_descriptors.h"
 #include "sim_programmer.h"
 #include "system_texts.h"
+#include "zun/engine/libftdi_provider.h"
 #include "zun/engine/memprog.h"
+#include "zun/engine/vendor_driver_route.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +78,8 @@ TEST(LinkChoice, OnlyUsbInCapitalsSelectsTheUsbLink)
     test::SimProgrammer sim;
     TMemProg prog(nullptr);
     sim.Attach(prog, "usb");
-    prog.SetDriverLibraryName("/nonexistent/libzun-no-driver.so");
+    prog.SetUsbDriverRoutes({std::make_shared<ftdi::VendorDriverRoute>("/nonexistent/libzun-no-driver.so"),
+                             std::make_shared<ftdi::LibFtdiProvider>()});
     EXPECT_EQ(prog.ProgramMemory(), ResultOk);
     prog.SetPortName("USB");
     EXPECT_EQ(prog.ProgramMemory(), ResultPortError);

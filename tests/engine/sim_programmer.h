@@ -55,6 +55,7 @@ public:
     bool SetDtr(bool on) override { return inner_->SetDtr(on); }
     bool ReadCts(bool& ok) override { return inner_->ReadCts(ok); }
     bool ReadDsr(bool& ok) override { return inner_->ReadDsr(ok); }
+    std::string FailureText() const override { return inner_->FailureText(); }
 
 private:
     std::unique_ptr<SerialLines> inner_;

@@ -51,7 +51,14 @@ add_executable(usb_link_tests
     usb_link_open_test.cpp
     usb_cycle_test.cpp
     usb_bus_trace_test.cpp
-    usb_libftdi_route_test.cpp)
+    usb_libftdi_route_test.cpp
+    cycle_links.h
+    failure_detail_test.cpp
+    bus_trace_vcd_test.cpp)
+if(UNIX)
+  # sigrok-cli run through a pipe.
+  target_sources(usb_link_tests PRIVATE bus_trace_sigrok_test.cpp)
+endif()
 target_link_libraries(usb_link_tests PRIVATE
     engine_test_support GTest::gtest_main ${CMAKE_DL_LIBS} zun_warnings)
 # The fake looks the test environment up in the running program by name.

@@ -149,8 +149,7 @@ class UsbCycleOpenFailure : public UsbCycle, public ::testing::WithParamInterfac
 TEST_P(UsbCycleOpenFailure, GivesResult1WithNothingLeftAndTheNextCycleStartsAtOnce)
 {
     const OpenFailureCase& row = GetParam();
-    prog_.SetDriverLibraryName(row.library);
-    prog_.SetLibFtdiLibraryName(row.libFtdiLibrary);
+    prog_.SetUsbDriverRoutes(Routes(row.library, row.libFtdiLibrary));
     row.arrange(FakeDriver().options);
     prog_.Image() = PatternImage(100);
 
@@ -366,7 +365,7 @@ TEST_F(UsbCycle, DisconnectWhileClosingKeepsTheResultAndReleasesEverything)
     FakeDriver().Reset(&box.model);
     TMemProg prog(nullptr);
     box.Attach(prog, "USB");
-    prog.SetDriverLibraryName(kFakeDriverPath);
+    prog.SetUsbDriverRoutes(Routes(kFakeDriverPath, ftdi::DefaultLibFtdiLibraryName()));
     prog.Image() = prog_.Image();
     box.model.SetDisconnectAfter(cycleOperations - 2);  // FT_SetBitMode and FT_Close both fail
     EXPECT_EQ(prog.ProgramMemory(), ResultOk);

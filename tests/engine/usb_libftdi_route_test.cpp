@@ -32,7 +32,7 @@ protected:
         Counters().calls.clear();
     }
 
-    UsbLink libFtdiLink_{kMissingDriverPath, kFakeLibFtdiPath, pollTimer_, readBackTimer_};
+    UsbLink libFtdiLink_{Routes(kMissingDriverPath, kFakeLibFtdiPath), pollTimer_, readBackTimer_};
 };
 
 TEST_F(LibFtdiLink, OpenSetsUpTheChipAsTheVendorRouteDoes)
@@ -69,7 +69,7 @@ class UsbRouteDivisor : public UsbLinkFixture, public ::testing::WithParamInterf
 
 TEST_P(UsbRouteDivisor, GivesTheSameStateClock)
 {
-    UsbLink link(GetParam().driverLibrary, GetParam().libFtdiLibrary, pollTimer_, readBackTimer_);
+    UsbLink link(Routes(GetParam().driverLibrary, GetParam().libFtdiLibrary), pollTimer_, readBackTimer_);
     ASSERT_TRUE(link.Open()) << link.OpenError();
     EXPECT_EQ(Counters().divisorEighths, 96u * 8u);
     EXPECT_DOUBLE_EQ(3000000.0 * 8.0 / Counters().divisorEighths, 31250.0);
@@ -196,8 +196,7 @@ protected:
 TEST_P(UsbDriverChoice, TakesTheVendorsLibraryWhenItLoadsOtherwiseLibFtdi)
 {
     const ChoiceCase& row = GetParam();
-    prog_.SetDriverLibraryName(row.driverLibrary);
-    prog_.SetLibFtdiLibraryName(row.libFtdiLibrary);
+    prog_.SetUsbDriverRoutes(Routes(row.driverLibrary, row.libFtdiLibrary));
     prog_.Image() = PatternImage(64, 7);
     EXPECT_EQ(prog_.ProgramMemory(), row.result) << prog_.LinkError();
     const std::string& reported = row.result == ResultOk ? prog_.UsbDriverName() : prog_.LinkError();
@@ -209,7 +208,7 @@ TEST_P(UsbDriverChoice, TakesTheVendorsLibraryWhenItLoadsOtherwiseLibFtdi)
     EXPECT_TRUE(NothingOfTheUsbLinkLeft());
 
     // The choice is made again at the next opening.
-    prog_.SetDriverLibraryName(kFakeDriverPath);
+    prog_.SetUsbDriverRoutes(Routes(kFakeDriverPath, row.libFtdiLibrary));
     EXPECT_EQ(prog_.ProgramMemory(), ResultOk);
     EXPECT_EQ(prog_.UsbDriverName(), std::string("D2XX (") + kFakeDriverPath + ")");
 }

@@ -46,7 +46,7 @@ protected:
     TTiming pollTimer_{&clock_};
     TTiming readBackTimer_{&clock_};
     // The vendor's route alone: no libftdi1 to fall back on.
-    UsbLink link_{kFakeDriverPath, kMissingLibFtdiPath, pollTimer_, readBackTimer_};
+    UsbLink link_{Routes(kFakeDriverPath, kMissingLibFtdiPath), pollTimer_, readBackTimer_};
 };
 
 // Names the instances of a parameterised test after their table rows' 'name'.

@@ -101,7 +101,7 @@ TEST_P(UsbOpenFailure, LeavesNothingOpenOrLoaded)
 {
     const OpenFailure& failure = GetParam();
     failure.arrange(FakeDriver());
-    UsbLink link(failure.library, kMissingLibFtdiPath, pollTimer_, readBackTimer_);
+    UsbLink link(Routes(failure.library, kMissingLibFtdiPath), pollTimer_, readBackTimer_);
     EXPECT_FALSE(link.Open());
     const std::string reason = link.OpenError();
     for (const std::string& part : failure.reasonMentions) {
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Causes, UsbOpenFailure, ::testing::ValuesIn(kOpenFailur
 TEST_F(UsbLinkFixture, DeviceInUseDoesNotOpenASecondTime)
 {
     ASSERT_TRUE(link_.Open());
-    UsbLink second(kFakeDriverPath, kMissingLibFtdiPath, pollTimer_, readBackTimer_);
+    UsbLink second(Routes(kFakeDriverPath, kMissingLibFtdiPath), pollTimer_, readBackTimer_);
     EXPECT_FALSE(second.Open());
     EXPECT_FALSE(second.DriverBound());
     EXPECT_NE(std::string(second.OpenError()).find("USB ZUN-Programmer"), std::string::npos);
@@ -130,7 +130,8 @@ TEST_F(UsbLinkFixture, DeviceInUseDoesNotOpenASecondTime)
 
 TEST_F(UsbLinkFixture, DroppingAnOpenLinkClosesTheDeviceAndReleasesTheLibrary)
 {
-    auto link = std::make_unique<UsbLink>(kFakeDriverPath, kMissingLibFtdiPath, pollTimer_, readBackTimer_);
+    auto link =
+        std::make_unique<UsbLink>(Routes(kFakeDriverPath, kMissingLibFtdiPath), pollTimer_, readBackTimer_);
     ASSERT_TRUE(link->Open());
     link.reset();
     EXPECT_EQ(Counters().openHandles, 0);

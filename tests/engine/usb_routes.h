@@ -36,8 +36,7 @@ inline const UsbRoute kUsbRoutes[] = {kVendorRoute, kLibFtdiRoute};
 
 inline void UseRoute(TMemProg& prog, const UsbRoute& route)
 {
-    prog.SetDriverLibraryName(route.driverLibrary);
-    prog.SetLibFtdiLibraryName(route.libFtdiLibrary);
+    prog.SetUsbDriverRoutes(Routes(route.driverLibrary, route.libFtdiLibrary));
 }
 
 // The link's batches as they reached the chip. On libftdi1 a batch longer than the sample window

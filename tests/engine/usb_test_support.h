@@ -2,10 +2,14 @@
 
 #include "fake_ftd2xx/fake_ftdi_environment.h"
 #include "library_loaded.h"
+#include "zun/engine/libftdi_provider.h"
 #include "zun/engine/sim/bus_endpoint.h"
 #include "zun/engine/sim/simulated_clock.h"
+#include "zun/engine/usb_driver_route.h"
+#include "zun/engine/vendor_driver_route.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -16,6 +20,13 @@ inline constexpr const char* kIncompleteFakeDriverPath = ZUN_FAKE_FTD2XX_INCOMPL
 inline constexpr const char* kFakeLibFtdiPath = ZUN_FAKE_LIBFTDI_PATH;
 inline constexpr const char* kMissingDriverPath = "/nonexistent/libftd2xx.so";
 inline constexpr const char* kMissingLibFtdiPath = "/nonexistent/libftdi1.so.2";
+
+// The system's two routes on the given library files: the vendor's library, then libftdi1.
+inline ftdi::DriverRoutes Routes(const char* vendorLibrary, const char* libFtdiLibrary)
+{
+    return {std::make_shared<ftdi::VendorDriverRoute>(vendorLibrary),
+            std::make_shared<ftdi::LibFtdiProvider>(libFtdiLibrary)};
+}
 
 // The environment the fake driver library sees.
 fake_ftdi::Environment& FakeDriver();

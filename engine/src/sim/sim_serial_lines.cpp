@@ -11,7 +11,10 @@ bool SimSerialLines::Call()
     // The call takes its time whether or not the box is still there, so a loop bounded by a
     // timer always ends.
     bus_.AdvanceMicros(callMicros_);
-    return bus_.ConsumeOperation();
+    if (bus_.ConsumeOperation())
+        return true;
+    disconnected_ = true;
+    return false;
 }
 
 // An asserted RTS or DTR releases the box's driver on SCL or SDA (level 1).
@@ -35,6 +38,11 @@ bool SimSerialLines::SetDtr(bool on)
     dtr_ = on ? 1 : 0;
     bus_.Drive(rts_, dtr_);
     return true;
+}
+
+std::string SimSerialLines::FailureText() const
+{
+    return disconnected_ ? "the programmer box is not connected" : std::string();
 }
 
 // CTS is on while SDA is high, DSR while SCL is high.

@@ -2,6 +2,9 @@
 
 #include "shipped_language_files.h"
 
+#include "zun/engine/libftdi_provider.h"
+#include "zun/engine/vendor_driver_route.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -39,7 +42,9 @@ WindowSandbox::WindowSandbox(const QByteArray& settings)
         engine.SetSerialPortOpener(programmer.Opener());
         engine.SetClock(&programmer.clock);
         // No vendor driver of this machine is ever touched: USB finds no library.
-        engine.SetDriverLibraryName(QFile::encodeName(Path(QStringLiteral("no-driver.so"))).toStdString());
+        engine.SetUsbDriverRoutes({std::make_shared<ftdi::VendorDriverRoute>(
+                                       QFile::encodeName(Path(QStringLiteral("no-driver.so"))).toStdString()),
+                                   std::make_shared<ftdi::LibFtdiProvider>()});
     };
 }
 

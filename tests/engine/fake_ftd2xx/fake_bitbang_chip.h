@@ -20,6 +20,20 @@ namespace zun::fake_ftdi {
 inline constexpr const char* kDescription = "USB ZUN-Programmer [v.1.0]";
 inline constexpr std::uint8_t kSyncBitBang = 0x04;
 
+// The FT232R clocks bit-bang states at 16 times the baud rate the divisor gives, 48 MHz over the
+// divisor: one state every divisor / 48 microseconds (2 us at the link's divisor 96).
+inline constexpr std::uint64_t kStateClockHz = 48'000'000;
+
+// An exchange of 'states' takes the latency timer (exchangeMicros) or, when longer, the time the
+// chip needs to clock the states out, rounded up to a whole microsecond.
+inline std::uint64_t ExchangeMicros(const Environment& env, std::uint32_t states)
+{
+    const std::uint64_t clocking =
+        (std::uint64_t{states} * env.counters.divisorEighths * 1'000'000 + 8 * kStateClockHz - 1)
+        / (8 * kStateClockHz);
+    return std::max(env.options.exchangeMicros, clocking);
+}
+
 struct BitBangChip {
     static constexpr std::uint8_t kClockPin = 0x04;
     static constexpr std::uint8_t kUnusedInputPin = 0x08;

@@ -127,9 +127,10 @@ FAKE_FTD2XX_EXPORT std::uint32_t ZUN_FTAPI FT_Write(void* handle, void* buffer, 
     if (env != nullptr) {
         Log(*env, "FT_Write(%u)", count);
         ++env->counters.exchanges;
-        // An exchange takes its time whether or not the box answers.
+        // An exchange takes its time whether or not the box answers: the latency timer, or the
+        // chip's clocking of the states when that is longer.
         if (env->bus != nullptr)
-            env->bus->AdvanceMicros(env->options.exchangeMicros);
+            env->bus->AdvanceMicros(zun::fake_ftdi::ExchangeMicros(*env, count));
     }
     std::uint32_t failure = status::kOk;
     env = Enter(handle, failure);

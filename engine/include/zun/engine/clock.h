@@ -10,12 +10,16 @@ class MillisecondClock {
 public:
     virtual ~MillisecondClock() = default;
     virtual std::uint32_t NowMilliseconds() const = 0;
+    // The same clock finer, for the bus trace: nanoseconds, not wrapping. By default the
+    // milliseconds of the count (which wrap after 49 days).
+    virtual std::uint64_t NowNanoseconds() const { return std::uint64_t{NowMilliseconds()} * 1'000'000; }
 };
 
 // The system's monotonic clock, rounded to the nearest millisecond (halves to even).
 class MonotonicClock final : public MillisecondClock {
 public:
     std::uint32_t NowMilliseconds() const override;
+    std::uint64_t NowNanoseconds() const override;
     static const MonotonicClock& Instance();
 };
 

@@ -32,13 +32,16 @@ public:
 private:
     // Each level is sampled twice in a row and only the second reading counts.
     int SampleDataLine();
-    void DriveLine(bool (SerialLines::*setLine)(bool), int level);
-    int ReadLine(bool (SerialLines::*readStatus)(bool&));
+    void DriveLine(bool (SerialLines::*setLine)(bool), const char* call, std::uint8_t traceBit, int level);
+    int ReadLine(bool (SerialLines::*readStatus)(bool&), const char* call, std::uint8_t traceBit);
+    // The trace's levels after a call that worked: 'bit' now at 'level'.
+    void Trace(std::uint8_t bit, int level);
 
     std::string portName_;
     std::uint8_t polarity_;
     SerialPortOpener opener_;
     std::unique_ptr<SerialLines> port_;
+    std::uint8_t traceLevels_ = 0;
 };
 
 }  // namespace zun

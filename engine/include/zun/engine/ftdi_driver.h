@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The eleven entry points of the USB interface chip's vendor driver library (D2XX) that the USB
 // link binds by name at run time. Declared here from the library's documented calling rules:
@@ -52,6 +53,9 @@ struct FunctionTable {
     SetBitModeFn FT_SetBitMode = nullptr;
     SetUsbParametersFn FT_SetUSBParameters = nullptr;
 };
+
+// A status as the driver's documentation names it ("FT_IO_ERROR"), "status N" for others.
+std::string StatusText(Status status);
 
 // The library's file name on this platform ("FTD2XX.DLL" on Windows, libftd2xx.so elsewhere).
 const char* DefaultLibraryName();

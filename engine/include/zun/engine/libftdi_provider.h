@@ -2,6 +2,7 @@
 
 #include "zun/engine/dynamic_library.h"
 #include "zun/engine/ftdi_driver.h"
+#include "zun/engine/usb_driver_route.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,7 @@ const char* DefaultLibFtdiLibraryName();
 //
 // Operations, each with the same effect on the chip as the vendor's:
 // - open by description: the programmer's description on the FTDI vendor id and each usual product
-//   id in turn (OpenByDescription; the table's open entry refuses, it has no library to open with);
+//   id in turn (Open; the table's open entry refuses, it has no library to open with);
 // - bit mode, latency timer and purge: libftdi1's calls of the same effect (purge bit 1 the receive
 //   side, bit 2 the transmit side, other bits nothing);
 // - divisor: the baud rate of RateForDivisor, which makes libftdi1 load the chip with that divisor;
@@ -33,7 +34,7 @@ const char* DefaultLibFtdiLibraryName();
 // - queue status: one collection of what has arrived while samples are owed; read: what has been
 //   collected, collecting more while samples are owed and still coming;
 // - close: the context closed and freed (the link resets the bit mode first, as on every route).
-class LibFtdiProvider {
+class LibFtdiProvider final : public DriverRoute {
 public:
     static constexpr int kVendorId = 0x0403;
     static constexpr int kProductIds[] = {0x6001, 0x6010, 0x6011, 0x6014, 0x6015};
@@ -41,23 +42,18 @@ public:
     // chips above (256 bytes on the FT232R/FT245R), so that a write never stalls on a full chip.
     static constexpr std::uint32_t kSampleWindow = 256;
 
-    LibFtdiProvider();
-    ~LibFtdiProvider();
-    LibFtdiProvider(const LibFtdiProvider&) = delete;
-    LibFtdiProvider& operator=(const LibFtdiProvider&) = delete;
+    explicit LibFtdiProvider(std::string libraryName = DefaultLibFtdiLibraryName());
+    ~LibFtdiProvider() override;
 
-    // Loads and binds the library; false, with the reason in 'error', when it cannot.
-    bool Load(const std::string& name, std::string& error);
-    // Every device opened through the table must have been closed before.
-    void Unload();
-    bool IsLoaded() const { return library_.IsLoaded(); }
-
-    // The driver operations, valid while the library is loaded.
-    const FunctionTable& Table() const { return table_; }
-
-    // Opens the first device with the description; null, with a cause the user can act on in
-    // 'error' (no such device, permission denied on the USB device, held by another program).
-    Handle OpenByDescription(const char* description, std::string& error);
+    std::string Name() const override { return "libftdi1 (" + libraryName_ + ")"; }
+    // Loads and binds the library.
+    LoadResult Load(std::string& error) override;
+    bool IsLoaded() const override { return library_.IsLoaded(); }
+    // The cause of a failure is one the user can act on: no such device, permission denied on the
+    // USB device, held by another program.
+    Handle Open(const char* description, std::string& error) override;
+    const FunctionTable& Table() const override { return table_; }
+    void Unload() override;
 
     // The baud rate that makes libftdi1 set the chip's divisor to 'divisor' in bit-bang mode.
     // libftdi1 multiplies a rate by 4 while bit-bang is on and divides the chip's 3 MHz baud
@@ -68,6 +64,7 @@ public:
     static int RateForDivisor(std::uint16_t divisor);
 
 private:
+    std::string libraryName_;
     DynamicLibrary library_;
     std::unique_ptr<LibFtdiApi> api_;
     FunctionTable table_;

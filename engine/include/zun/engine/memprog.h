@@ -1,7 +1,10 @@
 #pragma once
 
+#include "zun/engine/bus_trace.h"
+#include "zun/engine/failure_detail.h"
 #include "zun/engine/serial_lines.h"
 #include "zun/engine/timing.h"
+#include "zun/engine/usb_driver_route.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,20 +57,30 @@ public:
     // one sequential read of all pages, as the verify pass reads, then STOP.
     std::uint8_t ReadMemory(std::vector<std::uint8_t>& memory);
 
+    // Reads the whole memory as ReadMemory does and compares all of it with the image (its bytes,
+    // 0xFF past its end), writing nothing: 0 equal, 3 different or not read, 1 and 2 as a cycle.
+    std::uint8_t VerifyMemory();
+
+    // Why the last cycle, read or verification did not end in 0; Phase::None after a success.
+    const FailureDetail& Failure() const { return failure_; }
+
+    // What the last cycle, read or verification drove onto the bus and read back. Recording is on
+    // unless switched off.
+    const BusTrace& Trace() const { return trace_; }
+    void SetTracing(bool on) { trace_.SetEnabled(on); }
+
     // Why the link last failed to open, in the system's words; empty when it opened.
     const std::string& LinkError() const { return linkError_; }
     // Between cycles no link is open and the USB driver library is not bound.
     bool LinkOpen() const;
-    // The USB driver the last opening of the USB link chose (the vendor's library when it loads,
-    // otherwise libftdi1), e.g. "libftdi1 (libftdi1.so.2)"; empty when neither loaded or no USB
-    // link was opened.
+    // The USB driver route the last opening of the USB link chose (the first whose library loads),
+    // e.g. "libftdi1 (libftdi1.so.2)"; empty when none loaded or no USB link was opened.
     const std::string& UsbDriverName() const { return usbDriverName_; }
 
-    // Seams: how serial ports are opened, which files the USB driver libraries are (the vendor's and
-    // libftdi1), and the clock of the interval timers. The defaults are the system's own.
+    // Seams: how serial ports are opened, the USB driver routes in the order they are tried, and
+    // the clock of the interval timers. The defaults are the system's own.
     void SetSerialPortOpener(SerialPortOpener opener);
-    void SetDriverLibraryName(std::string name);
-    void SetLibFtdiLibraryName(std::string name);
+    void SetUsbDriverRoutes(ftdi::DriverRoutes routes);
     void SetClock(const MillisecondClock* clock);
 
 private:
@@ -79,6 +92,12 @@ private:
     bool BeginRandomRead(std::uint8_t mode);
     bool WriteAndVerify();
     bool ReadAll(std::vector<std::uint8_t>& memory);
+    // The detail's record of a failed transaction at 'address': the refused byte, a failed call.
+    void NoteTransactionFailure(FailureDetail::Phase phase, std::uint32_t address);
+    void NoteLinkFailure();
+    // The read-back of 'count' bytes from 'address' against the image; false when they differ.
+    bool CompareWithImage(const std::uint8_t* bytes, std::uint32_t count, std::uint32_t address,
+                          std::uint32_t comparedBefore);
     void SetProgressRange(int maximum);
     void SetProgress(int position);
     void ProcessPendingMessages();
@@ -93,10 +112,11 @@ private:
     std::string portName_ = "COM1:";
     std::string linkError_;
     SerialPortOpener serialPortOpener_;
-    std::string driverLibraryName_;
-    std::string libFtdiLibraryName_;
+    ftdi::DriverRoutes usbDriverRoutes_;
     std::string usbDriverName_;
     bool cycleRunning_ = false;
+    FailureDetail failure_;
+    BusTrace trace_;
 };
 
 }  // namespace zun

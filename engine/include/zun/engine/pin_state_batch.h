@@ -29,6 +29,9 @@ public:
     struct Outcome {
         bool complete = false;
         bool driverFailed = false;
+        // The first driver call that reported an error, and its status.
+        const char* failedCall = "";
+        ftdi::Status status = ftdi::kOk;
     };
 
     // Back to the idle levels with nothing queued or received.
@@ -65,18 +68,23 @@ public:
     std::uint8_t LastSample() const { return lastSample_; }
     std::uint32_t ReceivedSampleCount() const { return receivedSampleCount_; }
     std::uint32_t QueuedStateCount() const { return queuedStateCount_; }
+    // The states the last exchange wrote (its queue, spent) and the samples it received.
+    const std::uint8_t* WrittenStates() const { return transmitQueue_.data(); }
+    std::uint32_t WrittenStateCount() const { return writtenStateCount_; }
+    const std::uint8_t* ReceivedSamples() const { return receiveBuffer_.data(); }
 
 private:
     // The wait for the samples of 'written' states: the receive queue's fill level at the end,
     // false when the driver reported an error.
     static bool AwaitSamples(const ftdi::FunctionTable& driver, ftdi::Handle handle, TTiming& readBackTimer,
-                             std::uint32_t written, std::uint32_t& received);
+                             std::uint32_t written, std::uint32_t& received, ftdi::Status& failure);
     // Index of the first sample of a block at 'distance' from the end.
     std::uint32_t BlockStart(std::uint32_t distance) const { return receivedSampleCount_ - distance; }
     // The data line (bit 6) as sample 'index' of the last exchange saw it.
     int DataInSample(std::uint32_t index) const;
 
     std::uint32_t queuedStateCount_ = 0;
+    std::uint32_t writtenStateCount_ = 0;
     std::uint32_t receivedSampleCount_ = 0;
     std::uint8_t currentPinState_ = kIdleState;
     std::uint8_t lastSample_ = kIdleState;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "zun/engine/failure_detail.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace zun {
 
+class BusTrace;
 class TTiming;
 
 // The programmer box as the programming cycle sees it: four line operations, the bus conditions,
@@ -32,6 +35,31 @@ public:
     // unknown, so every transaction fails until the link is opened again: a dying port must not
     // read as a released line and pass for an erased memory or a finished read.
     bool Failed() const { return failed_; }
+    // The first failed call since the link was opened ("SetRts", "FT_Write") and the system's words
+    // for it; empty while none has failed.
+    const std::string& FailedCall() const { return failedCall_; }
+    const std::string& FailureText() const { return failureText_; }
+
+    // The byte that the last transaction found refused (SelectForWrite, SelectForRead, WriteBlock):
+    // which byte, its place in the block (WriteBlock) and its value.
+    struct Refusal {
+        FailureDetail::Refusal which = FailureDetail::Refusal::None;
+        std::uint32_t index = 0;
+        std::uint8_t value = 0;
+    };
+    const Refusal& LastRefusal() const { return refusal_; }
+
+    // How the last acknowledge polling went: attempts made, whether the last was acknowledged, and
+    // the milliseconds the poll timer measured.
+    struct PollOutcome {
+        std::uint32_t attempts = 0;
+        bool acknowledged = false;
+        std::uint32_t milliseconds = 0;
+    };
+    const PollOutcome& LastPoll() const { return poll_; }
+
+    // Where the link records what it drives and reads; none by default.
+    void SetTrace(BusTrace* trace) { trace_ = trace; }
 
     // Nothing when the link is not open.
     virtual void SetClockLine(int level) = 0;
@@ -69,8 +97,30 @@ public:
 protected:
     explicit ProgrammerLink(TTiming& pollTimer) : pollTimer_(pollTimer) {}
 
-    void MarkFailed() { failed_ = true; }
-    void ClearFailure() { failed_ = false; }
+    // Keeps the first failure's call and text.
+    void MarkFailed(const char* call = "", const std::string& text = std::string())
+    {
+        if (!failed_) {
+            failedCall_ = call;
+            failureText_ = text;
+        }
+        failed_ = true;
+    }
+    void ClearFailure()
+    {
+        failed_ = false;
+        failedCall_.clear();
+        failureText_.clear();
+        refusal_ = Refusal{};
+        poll_ = PollOutcome{};
+    }
+    void NoteRefusal(FailureDetail::Refusal which, std::uint8_t value, std::uint32_t index = 0)
+    {
+        refusal_ = Refusal{which, index, value};
+    }
+    void ClearRefusal() { refusal_ = Refusal{}; }
+    // A polling's end: the attempts it made and whether the last was acknowledged.
+    void NotePoll(std::uint32_t attempts, bool acknowledged);
 
     // The acknowledge polling after a page: the 24C16 finishes its internal write within tWR = 5 ms,
     // so 10 ms bounds the wait with room to spare.
@@ -79,9 +129,14 @@ protected:
     TTiming& pollTimer_;
     // Set by Open for OpenError.
     std::string openError_;
+    BusTrace* trace_ = nullptr;
 
 private:
     bool failed_ = false;
+    std::string failedCall_;
+    std::string failureText_;
+    Refusal refusal_;
+    PollOutcome poll_;
 };
 
 }  // namespace zun

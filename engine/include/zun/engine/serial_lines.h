@@ -19,6 +19,9 @@ public:
     // Whether the input is on; false in 'ok' when the system could not read the modem status.
     virtual bool ReadCts(bool& ok) = 0;
     virtual bool ReadDsr(bool& ok) = 0;
+    // The system's words for the last call that failed ("ioctl TIOCMBIS: Input/output error");
+    // empty when none did or the port cannot tell.
+    virtual std::string FailureText() const { return {}; }
 };
 
 // Opens a serial device by name for exclusive use, configured as 9600 8N1, raw, without flow

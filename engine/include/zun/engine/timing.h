@@ -19,7 +19,11 @@ public:
     // is strictly greater than the interval; a wrap of the count between the two reads as expired.
     bool Expired() const;
 
+    // Milliseconds since the start, as Expired measures them.
+    std::uint32_t ElapsedMilliseconds() const;
+
     void SetClock(const MillisecondClock* clock);
+    const MillisecondClock& Clock() const { return *clock_; }
 
 private:
     std::uint32_t NowMilliseconds() const;

@@ -1,27 +1,28 @@
 #pragma once
 
-#include "zun/engine/dynamic_library.h"
 #include "zun/engine/ftdi_driver.h"
-#include "zun/engine/libftdi_provider.h"
 #include "zun/engine/pin_state_batch.h"
 #include "zun/engine/programmer_link.h"
+#include "zun/engine/usb_driver_route.h"
 
 #include <cstdint>
 #include <string>
 
 namespace zun {
 
-// The USB programmer box: an FTDI chip in synchronous bit-bang mode, reached through a driver
-// library loaded by name: the vendor's when it loads, otherwise libftdi1 through its provider of the
-// same operations; the choice is made at each opening. Each transaction phase is one batch of pin
+// The USB programmer box: an FTDI chip in synchronous bit-bang mode, reached through the first of
+// its driver routes whose library loads (by default the vendor's library, then libftdi1); the
+// choice is made at each opening. Each transaction phase is one batch of pin
 // states, written in one exchange and judged from its samples afterwards.
 class UsbLink final : public ProgrammerLink {
 public:
     static constexpr std::uint8_t kOutputMask = 0xB7;
+    // The FT232R clocks synchronous bit-bang states at 16 times the baud rate its divisor sets:
+    // 16 x 3 MHz / divisor, 500 000 states per second at the link's divisor 96.
+    static constexpr double kStateClockHz = 48'000'000.0;
     static constexpr const char* kDeviceDescription = "USB ZUN-Programmer [v.1.0]";
 
-    UsbLink(std::string libraryName, std::string libFtdiLibraryName, TTiming& pollTimer,
-            TTiming& readBackTimer);
+    UsbLink(ftdi::DriverRoutes routes, TTiming& pollTimer, TTiming& readBackTimer);
     ~UsbLink() override;
 
     bool Open() override;
@@ -43,7 +44,7 @@ public:
     bool ReadBlock(std::uint8_t* buffer, std::size_t count, bool final) override;
     void PollWriteCycle(std::uint32_t address, std::uint8_t mode) override;
 
-    bool DriverBound() const { return library_.IsLoaded() || libFtdi_.IsLoaded(); }
+    bool DriverBound() const;
     // The driver the last opening chose ("D2XX (libftd2xx.so)", "libftdi1 (libftdi1.so.2)"), kept
     // after closing; empty when neither library loaded.
     const std::string& DriverName() const { return driverName_; }
@@ -60,15 +61,13 @@ private:
     // Exchanges the queued batch; false when not every sample came or the link has failed.
     bool Flush();
 
-    std::string libraryName_;
-    std::string libFtdiLibraryName_;
+    ftdi::DriverRoutes routes_;
+    ftdi::DriverRoute* route_ = nullptr;  // the route the open link runs on
     TTiming& readBackTimer_;
     ftdi::Handle handle_ = nullptr;
     std::string driverName_;
     PinStateBatch batch_;
     ftdi::FunctionTable driver_;
-    DynamicLibrary library_;
-    ftdi::LibFtdiProvider libFtdi_;
 };
 
 }  // namespace zun

@@ -26,6 +26,7 @@ public:
     bool SetDtr(bool on) override;
     bool ReadCts(bool& ok) override;
     bool ReadDsr(bool& ok) override;
+    std::string FailureText() const override;
 
 private:
     bool Call();
@@ -36,6 +37,7 @@ private:
     // The host's outputs start released, as the bus idles.
     int rts_ = 1;
     int dtr_ = 1;
+    bool disconnected_ = false;
 };
 
 }  // namespace zun::sim

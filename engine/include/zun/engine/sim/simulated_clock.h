@@ -11,6 +11,7 @@ namespace zun::sim {
 class SimulatedClock final : public MillisecondClock {
 public:
     std::uint32_t NowMilliseconds() const override { return static_cast<std::uint32_t>(micros_ / 1000u); }
+    std::uint64_t NowNanoseconds() const override { return micros_ * 1000u; }
     std::uint64_t Micros() const { return micros_; }
     void Advance(std::uint64_t micros) { micros_ += micros; }
     void SetMicros(std::uint64_t micros) { micros_ = micros; }
