@@ -83,7 +83,7 @@ void TMainForm::OpenWithDesktop(const QUrl& target, const QString& shownName)
 
 void TMainForm::ShowMessage(MessageKind kind, const QString& text, const QString& detail)
 {
-    context_.ui->ShowMessage(this, kind, text, detail);
+    context_.ui->ShowMessage(this, kind, BoxTitle(kind, Translations()), text, detail);
 }
 
 TextLookup TMainForm::Translations() const

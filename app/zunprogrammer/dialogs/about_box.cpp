@@ -26,14 +26,15 @@ TAboutBox::TAboutBox(ProgramContext& context) : context_(context), Lg(context.la
     auto* ok = OkButton(this, {112, 120, 75, 25});
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    try {
-        Lg.ApplyCreationRule(translation_);
-    } catch (const IniWriteError& error) {
-        context_.ui->ShowMessage(this, MessageKind::Error, QString::fromUtf8(error.what()));
-    }
     const auto lookup = [this](const QString& key, const QString& builtIn) {
         return Lg.LookupText(key, builtIn);
     };
+    try {
+        Lg.ApplyCreationRule(translation_);
+    } catch (const IniWriteError& error) {
+        context_.ui->ShowMessage(this, MessageKind::Error, BoxTitle(MessageKind::Error, lookup),
+                                 QString::fromUtf8(error.what()));
+    }
     version->setText(LookedUpText(ResultTextId::Version, lookup) + FileVersionString());
 }
 
