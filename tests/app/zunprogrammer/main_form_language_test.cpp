@@ -3,7 +3,9 @@
 #include "window_sandbox.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,71 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"BatchErrorPolish", "Polski.lng", BoxRoad::BatchDamagedPackage,
                                 MessageKind::Error, "Błąd"}),
     [](const ::testing::TestParamInfo<TitleCase>& row) { return std::string(row.param.title); });
+
+}  // namespace
+}  // namespace zun::test
+
+namespace zun::test {
+namespace {
+
+// Where a looked-up text shows.
+enum class TextRoad {
+    DocumentNotOpened,  // the desktop opened nothing: the error box
+    AboutCopyright,  // the about window's maker's notice
+};
+
+struct TextCase {
+    const char* title;
+    const char* languageFile;
+    TextRoad road;
+    const char* start;  // what the text starts with
+    const char* end;  // and ends with
+};
+
+class LookedUpTexts : public ::testing::TestWithParam<TextCase> {};
+
+QString ShownText(WindowSandbox& sandbox, TextRoad road)
+{
+    switch (road) {
+    case TextRoad::DocumentNotOpened:
+        sandbox.ui->desktopOpens = false;
+        sandbox.Main().Controls().mSearch->trigger();
+        return sandbox.ui->boxes.empty() ? QString() : sandbox.ui->boxes.back().text;
+    case TextRoad::AboutCopyright: {
+        QString notice;
+        sandbox.ui->onModal = [&](QDialog& dialog) {
+            notice = dialog.findChild<QLabel*>(QStringLiteral("Copyright"))->text();
+        };
+        sandbox.Main().Controls().mAbout->trigger();
+        return notice;
+    }
+    }
+    return QString();
+}
+
+TEST_P(LookedUpTexts, FollowTheLanguage)
+{
+    const TextCase& row = GetParam();
+    WindowSandbox sandbox;
+    sandbox.SetLanguageFile(row.languageFile);
+    sandbox.Start();
+    const QString text = ShownText(sandbox, row.road);
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8(row.start))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QString::fromUtf8(row.end))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LookedUpTexts,
+    ::testing::Values(
+        TextCase{"DocumentPolish", "Polski.lng", TextRoad::DocumentNotOpened, "Nie udało się otworzyć: http",
+                 "\r\n\r\nSprawdź, czy w systemie jest program, który otwiera ten rodzaj dokumentu."},
+        TextCase{"DocumentEnglish", "English.lng", TextRoad::DocumentNotOpened, "Could not open: http",
+                 "\r\n\r\nCheck that the system has a program that opens this kind of document."},
+        TextCase{"CopyrightPolish", "Polski.lng", TextRoad::AboutCopyright, "Copyright © ZUN. ",
+                 "Wszelkie prawa zastrzeżone."},
+        TextCase{"CopyrightEnglish", "English.lng", TextRoad::AboutCopyright, "Copyright © ZUN. ",
+                 "All rights reserved."}),
+    [](const ::testing::TestParamInfo<TextCase>& row) { return std::string(row.param.title); });
 
 }  // namespace
 }  // namespace zun::test
