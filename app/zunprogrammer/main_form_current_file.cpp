@@ -12,6 +12,7 @@
 
 #include "zun/engine/memprog.h"
 
+#include <QDir>
 #include <QLabel>
 
 namespace zun::app {
@@ -34,6 +35,12 @@ void TMainForm::LoadCurrentFile(const QString& fileName)
     case LoadStop::ReadFailed:
         AbandonCurrentFile();
         ShowMessage(MessageKind::Error, loaded.reason);
+        return;
+    case LoadStop::NoImageInPackage:
+        AbandonCurrentFile();
+        ShowMessage(MessageKind::Error,
+                    LookedUpText(ResultTextId::NoImageInPackage, Translations())
+                        + QDir::toNativeSeparators(loaded.fileName));
         return;
     case LoadStop::UnknownModel:
     case LoadStop::None:

@@ -92,6 +92,7 @@ namespace {
 enum class TextRoad {
     DocumentNotOpened,  // the desktop opened nothing: the error box
     AboutCopyright,  // the about window's maker's notice
+    PackageWithoutImage,  // a package of documents only: the error box names it
 };
 
 struct TextCase {
@@ -110,6 +111,11 @@ QString ShownText(WindowSandbox& sandbox, TextRoad road)
     case TextRoad::DocumentNotOpened:
         sandbox.ui->desktopOpens = false;
         sandbox.Main().Controls().mSearch->trigger();
+        return sandbox.ui->boxes.empty() ? QString() : sandbox.ui->boxes.back().text;
+    case TextRoad::PackageWithoutImage:
+        sandbox.ui->fileAnswers = {
+            sandbox.WriteFile(QStringLiteral("docs.eez"), PackageBytes({{"", "docs.pdf", "%PDF-1.4"}}))};
+        sandbox.Main().Controls().mOpenFile->trigger();
         return sandbox.ui->boxes.empty() ? QString() : sandbox.ui->boxes.back().text;
     case TextRoad::AboutCopyright: {
         QString notice;
@@ -144,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CopyrightPolish", "Polski.lng", TextRoad::AboutCopyright, "Copyright © ZUN. ",
                  "Wszelkie prawa zastrzeżone."},
         TextCase{"CopyrightEnglish", "English.lng", TextRoad::AboutCopyright, "Copyright © ZUN. ",
-                 "All rights reserved."}),
+                 "All rights reserved."},
+        TextCase{"NoImagePolish", "Polski.lng", TextRoad::PackageWithoutImage,
+                 "Pakiet nie zawiera obrazu pamięci pilota (*.eep): /", "/docs.eez"},
+        TextCase{"NoImageEnglish", "English.lng", TextRoad::PackageWithoutImage,
+                 "The package holds no remote memory image (*.eep): /", "/docs.eez"}),
     [](const ::testing::TestParamInfo<TextCase>& row) { return std::string(row.param.title); });
 
 }  // namespace

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"UpperCasePackageExtension", "UP.EEZ", PackageBytes({{"", "U.eep", ImageBytes("QXAT1 ")}}),
                  "", "...", "", MessageKind::Information, "Niewłaściwy format pliku"},
         LoadCase{"PackageOfDocumentsOnly", "docs.eez", PackageBytes({{"", "docs.pdf", "%PDF-1.4"}}), "",
-                 "...", "", MessageKind::Error, "Cannot open file \"\""},
+                 "...", "", MessageKind::Error, "Pakiet nie zawiera obrazu pamięci pilota (*.eep): /"},
         LoadCase{"DamagedPackage", "bad.eez", kDamaged, "", "...", "", MessageKind::Error, "zlib returned: "},
         LoadCase{"ImagesInStoredSubFolders", "sub.eez",
                  PackageBytes({{"tv\\", "T.eep", ImageBytes("QXAT1 ", 10)},
