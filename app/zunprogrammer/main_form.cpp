@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace zun::app {
 
 MainFormTranslation::MainFormTranslation(QWidget& window) : QtTranslatableWindow(window) {}
@@ -73,7 +75,9 @@ void TMainForm::FormCreate()
     QProgressBar* bar = controls_.ProgressBar;
     connect(cycle_.get(), &CycleRunner::ProgressMaximum, bar,
             [bar](int maximum) { bar->setRange(0, maximum); });
-    connect(cycle_.get(), &CycleRunner::ProgressPosition, bar, &QProgressBar::setValue);
+    // The engine's last position may lie past its maximum; the bar would ignore it and stay short.
+    connect(cycle_.get(), &CycleRunner::ProgressPosition, bar,
+            [bar](int position) { bar->setValue(std::min(position, bar->maximum())); });
     connect(cycle_.get(), &CycleRunner::Busy, this, [this] { CycleStarted(); });
     connect(cycle_.get(), &CycleRunner::Finished, this, [this](int result) { CycleEnded(result); });
 

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -161,6 +162,50 @@ TEST(CycleInProgress, ControlsComeBackAfterTheResult)
     EXPECT_TRUE(sandbox.Main().Controls().cbCom->isEnabled());
     EXPECT_TRUE(sandbox.Main().Controls().mOpenFile->isEnabled());
 }
+
+}  // namespace
+}  // namespace zun::test
+
+namespace zun::test {
+namespace {
+
+struct BarCase {
+    const char* title;
+    int protectedPage;  // -1 none
+    int result;
+    bool full;  // the bar is full under the result box
+};
+
+class ProgressUnderTheResultBox : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(ProgressUnderTheResultBox, IsFullOnlyWhenTheCycleSucceeded)
+{
+    const BarCase& row = GetParam();
+    WindowSandbox sandbox;
+    sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 2048));
+    app::TMainForm& main = sandbox.Start();
+    const QProgressBar& bar = *main.Controls().ProgressBar;
+    WindowSandbox::ClickFile(*main.Controls().lbFileVer, QStringLiteral("T.eep"));
+    if (row.protectedPage >= 0) {
+        sandbox.programmer.model.SetWriteProtectedPage(row.protectedPage);
+    }
+    int value = -1;
+    int maximum = -1;
+    sandbox.ui->onBox = [&](const RecordingUserInteraction::Box&) {
+        value = bar.value();
+        maximum = bar.maximum();
+    };
+    EXPECT_EQ(sandbox.RunUpdate(), row.result);
+    EXPECT_GT(maximum, 0);
+    EXPECT_EQ(value == maximum, row.full) << value << " of " << maximum;
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ProgressUnderTheResultBox,
+                         ::testing::Values(BarCase{"Success", -1, 0, true},
+                                           BarCase{"WriteFailed", 3, 3, false}),
+                         [](const ::testing::TestParamInfo<BarCase>& row) {
+                             return std::string(row.param.title);
+                         });
 
 }  // namespace
 }  // namespace zun::test
