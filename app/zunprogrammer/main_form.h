@@ -109,6 +109,7 @@ private:
     // Current file (main_form_current_file.cpp): the only place FFileName changes.
     void LoadCurrentFile(const QString& fileName);
     void AbandonCurrentFile();
+    void EndLoadEarly();
     void ShowModel(int pictureIndex, const QString& name);
     void ClearModelDisplay();
 

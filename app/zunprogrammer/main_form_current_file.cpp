@@ -31,13 +31,18 @@ void TMainForm::LoadCurrentFile(const QString& fileName)
     }
     switch (loaded.stop) {
     case LoadStop::UnpackFailed:
+        // The archive's text says what went wrong, the line above it with which package.
+        EndLoadEarly();
+        ShowMessage(MessageKind::Error,
+                    QDir::toNativeSeparators(fileName) + QLatin1String("\r\n") + loaded.reason);
+        return;
     case LoadStop::ImageMissing:
     case LoadStop::ReadFailed:
-        AbandonCurrentFile();
+        EndLoadEarly();
         ShowMessage(MessageKind::Error, loaded.reason);
         return;
     case LoadStop::NoImageInPackage:
-        AbandonCurrentFile();
+        EndLoadEarly();
         ShowMessage(MessageKind::Error,
                     LookedUpText(ResultTextId::NoImageInPackage, Translations())
                         + QDir::toNativeSeparators(loaded.fileName));
@@ -53,13 +58,22 @@ void TMainForm::LoadCurrentFile(const QString& fileName)
     controls_.rcImage->repaint();
     if (!loaded.model) {
         ShowMessage(MessageKind::Information, UnknownModelMessage(Translations()).text);
-        FFileName.clear();
-        controls_.rcName->setText(QStringLiteral("..."));
+        EndLoadEarly();
         return;
     }
     ShowModel(loaded.model->pictureIndex, QString::fromLatin1(loaded.model->name));
     status_->ShowSize(QStringLiteral("Size=%1 Bytes").arg(loaded.bytes.size()));
     status_->ShowFile(FFileName);
+}
+
+// Nothing of the load stays on show: no current file, no picture, an empty progress bar and
+// status panels that name no file and no size.
+void TMainForm::EndLoadEarly()
+{
+    AbandonCurrentFile();
+    status_->ResetProgress();
+    status_->ShowSize(QString());
+    status_->ShowFile(QString());
 }
 
 void TMainForm::AbandonCurrentFile()
