@@ -135,8 +135,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
         // The engine is busy with the remote: the window closes once the cycle has ended and
         // its result has been shown.
         closeAfterCycle_ = true;
-        status_->ShowFile(
-            QStringLiteral("Trwa aktualizacja pilota - program zakończy się po jej zakończeniu..."));
+        closingNote_->setText(LookedUpText(ResultTextId::ClosingAfterUpdate, Translations()));
+        controls_.lbDescription->hide();
+        closingNote_->show();
         event->ignore();
         return;
     }

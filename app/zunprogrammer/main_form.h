@@ -9,6 +9,8 @@
 #include "zun/localisation/te_language.h"
 
 #include <QMainWindow>
+
+class QLabel;
 #include <QPixmap>
 #include <QUrl>
 
@@ -177,6 +179,7 @@ private:
     bool closeRequested_ = false;
     int batchExitStatus_ = 0;
     bool closeAfterCycle_ = false;
+    QLabel* closingNote_ = nullptr;  // shown while closing waits for a cycle
 };
 
 }  // namespace zun::app
