@@ -112,6 +112,7 @@ private:
     void LoadCurrentFile(const QString& fileName);
     void AbandonCurrentFile();
     void EndLoadEarly();
+    void HighlightCurrentImage();
     void ShowModel(int pictureIndex, const QString& name);
     void ClearModelDisplay();
 

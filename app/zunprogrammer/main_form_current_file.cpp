@@ -9,10 +9,12 @@
 
 #include "image_file_load.h"
 #include "main_form_status.h"
+#include "widgets/file_list_box.h"
 
 #include "zun/engine/memprog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace zun::app {
@@ -62,8 +64,18 @@ void TMainForm::LoadCurrentFile(const QString& fileName)
         return;
     }
     ShowModel(loaded.model->pictureIndex, QString::fromLatin1(loaded.model->name));
+    HighlightCurrentImage();
     status_->ShowSize(QStringLiteral("Size=%1 Bytes").arg(loaded.bytes.size()));
     status_->ShowFile(FFileName);
+}
+
+// The housing list shows the current image as its current line, when it lists it.
+void TMainForm::HighlightCurrentImage()
+{
+    if (!FFileName.isEmpty()
+        && QDir(controls_.lbFileVer->Directory()) == QFileInfo(FFileName).absoluteDir()) {
+        controls_.lbFileVer->ShowCurrentFile(QFileInfo(FFileName).fileName());
+    }
 }
 
 // Nothing of the load stays on show: no current file, no picture, an empty progress bar and

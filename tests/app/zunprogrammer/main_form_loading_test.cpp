@@ -5,7 +5,9 @@
 #include "widgets/file_list_box.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -189,6 +191,85 @@ INSTANTIATE_TEST_SUITE_P(
                                    PackageBytes({{"", "odd.eep", ImageBytes("XXXX1 ", 900)}}), "",
                                    "Niewłaściwy format pliku"}),
     [](const ::testing::TestParamInfo<EarlyEndCase>& row) { return std::string(row.param.title); });
+
+}  // namespace
+}  // namespace zun::test
+
+namespace zun::test {
+namespace {
+
+// How the user makes a file current.
+enum class LoadRoad {
+    PackageClick,
+    HousingClick,
+    OpenPackage,
+    OpenImage,
+};
+
+struct CurrentShownCase {
+    const char* title;
+    LoadRoad road;
+};
+
+class AfterALoad : public ::testing::TestWithParam<CurrentShownCase> {};
+
+TEST_P(AfterALoad, TheWindowDescribesTheCurrentFileEvenWhenThePackageListTakesTheFocus)
+{
+    const CurrentShownCase& row = GetParam();
+    WindowSandbox sandbox;
+    sandbox.WriteFile(QStringLiteral("A.eez"), PackageBytes({{"", "A.eep", ImageBytes("QXAS1 ", 100)}}));
+    sandbox.WriteFile(
+        QStringLiteral("B.eez"),
+        PackageBytes({{"", "B1.eep", ImageBytes("QXAT1 ", 60)}, {"", "B2.eep", ImageBytes("QXAD1 ", 70)}}));
+    sandbox.WriteFile(QStringLiteral("B1.eep"), ImageBytes("QXAT1 ", 60));
+    sandbox.Start();
+    const app::MainFormControls& controls = sandbox.Main().Controls();
+    WindowSandbox::ClickFile(*controls.lbFile, QStringLiteral("A.eez"));  // another package first
+    ASSERT_EQ(controls.rcName->text(), QStringLiteral("ZUN SAT"));
+    QString image = QStringLiteral("B2.eep");
+    const char* model = "ZUN DVD";
+    switch (row.road) {
+    case LoadRoad::PackageClick:
+        WindowSandbox::ClickFile(*controls.lbFile, QStringLiteral("B.eez"));
+        break;
+    case LoadRoad::HousingClick:
+        WindowSandbox::ClickFile(*controls.lbFile, QStringLiteral("B.eez"));
+        WindowSandbox::ClickFile(*controls.lbFileVer, QStringLiteral("B1.eep"));
+        image = QStringLiteral("B1.eep");
+        model = "ZUN TV";
+        break;
+    case LoadRoad::OpenPackage:
+    case LoadRoad::OpenImage:
+        controls.lbFile->setFocus();
+        sandbox.ui->fileAnswers = {sandbox.Path(row.road == LoadRoad::OpenPackage ? "B.eez" : "B1.eep")};
+        controls.mOpenFile->trigger();
+        if (row.road == LoadRoad::OpenImage) {
+            image = QStringLiteral("B1.eep");
+            model = "ZUN TV";
+        }
+        break;
+    }
+    // The focus comes back to the package list (as after the open-file box).
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(controls.lbFile, &focusIn);
+
+    EXPECT_EQ(sandbox.Main().CurrentFileName(), sandbox.Path(image));
+    EXPECT_EQ(controls.rcName->text(), QString::fromLatin1(model));
+    EXPECT_FALSE(controls.rcImage->isHidden());
+    EXPECT_EQ(controls.statusFile->text(), sandbox.Path(image));
+    ASSERT_NE(controls.lbFileVer->currentItem(), nullptr);
+    EXPECT_EQ(controls.lbFileVer->currentItem()->text(), image);
+    EXPECT_EQ(controls.lbFileVer->FileName(), sandbox.Path(image));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, AfterALoad,
+                         ::testing::Values(CurrentShownCase{"PackageClick", LoadRoad::PackageClick},
+                                           CurrentShownCase{"HousingClick", LoadRoad::HousingClick},
+                                           CurrentShownCase{"OpenPackage", LoadRoad::OpenPackage},
+                                           CurrentShownCase{"OpenImage", LoadRoad::OpenImage}),
+                         [](const ::testing::TestParamInfo<CurrentShownCase>& row) {
+                             return std::string(row.param.title);
+                         });
 
 }  // namespace
 }  // namespace zun::test
