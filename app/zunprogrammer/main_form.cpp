@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace zun::app {
 
 MainFormTranslation::MainFormTranslation(QWidget& window) : QtTranslatableWindow(window) {}
@@ -73,7 +75,9 @@ void TMainForm::FormCreate()
     QProgressBar* bar = controls_.ProgressBar;
     connect(cycle_.get(), &CycleRunner::ProgressMaximum, bar,
             [bar](int maximum) { bar->setRange(0, maximum); });
-    connect(cycle_.get(), &CycleRunner::ProgressPosition, bar, &QProgressBar::setValue);
+    // The engine's last position may lie past its maximum; the bar would ignore it and stay short.
+    connect(cycle_.get(), &CycleRunner::ProgressPosition, bar,
+            [bar](int position) { bar->setValue(std::min(position, bar->maximum())); });
     connect(cycle_.get(), &CycleRunner::Busy, this, [this] { CycleStarted(); });
     connect(cycle_.get(), &CycleRunner::Finished, this, [this](int result) { CycleEnded(result); });
 
@@ -131,8 +135,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
         // The engine is busy with the remote: the window closes once the cycle has ended and
         // its result has been shown.
         closeAfterCycle_ = true;
-        status_->ShowFile(
-            QStringLiteral("Trwa aktualizacja pilota - program zakończy się po jej zakończeniu..."));
+        closingNote_->setText(LookedUpText(ResultTextId::ClosingAfterUpdate, Translations()));
+        controls_.lbDescription->hide();
+        closingNote_->show();
         event->ignore();
         return;
     }

@@ -9,6 +9,8 @@
 #include "zun/localisation/te_language.h"
 
 #include <QMainWindow>
+
+class QLabel;
 #include <QPixmap>
 #include <QUrl>
 
@@ -109,6 +111,8 @@ private:
     // Current file (main_form_current_file.cpp): the only place FFileName changes.
     void LoadCurrentFile(const QString& fileName);
     void AbandonCurrentFile();
+    void EndLoadEarly();
+    void HighlightCurrentImage();
     void ShowModel(int pictureIndex, const QString& name);
     void ClearModelDisplay();
 
@@ -176,6 +180,7 @@ private:
     bool closeRequested_ = false;
     int batchExitStatus_ = 0;
     bool closeAfterCycle_ = false;
+    QLabel* closingNote_ = nullptr;  // shown while closing waits for a cycle
 };
 
 }  // namespace zun::app

@@ -58,6 +58,7 @@ void TMainForm::lbFileChange()
     const QString mask = selected.isEmpty() ? QStringLiteral("*.eep")
                                             : QFileInfo(selected).completeBaseName() + QLatin1String("*.eep");
     controls_.lbFileVer->SetMask(mask);
+    HighlightCurrentImage();  // a click on a package loads it before this change arrives
     compression_->Apply(CompressionEvent::BrowserMoved);
 }
 
@@ -75,6 +76,8 @@ void TMainForm::mOpenFileClick()
         return;
     }
     AimBrowserAt(QFileInfo(*chosen).absolutePath());
+    // The package list shows the chosen package as a click on it would (its housing list too).
+    controls_.lbFile->SelectFile(QFileInfo(*chosen).fileName());
     compression_->SetSrcFolder(*chosen);
     LoadCurrentFile(*chosen);
 }

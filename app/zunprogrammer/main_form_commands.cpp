@@ -75,15 +75,15 @@ void TMainForm::OpenWithDesktop(const QUrl& target, const QString& shownName)
 {
     if (!target.isValid() || !context_.ui->OpenWithDesktop(target)) {
         ShowMessage(MessageKind::Error,
-                    QStringLiteral("Nie udało się otworzyć: ") + shownName
-                        + QStringLiteral("\r\n\r\nSprawdź, czy w systemie jest program, "
-                                         "który otwiera ten rodzaj dokumentu."));
+                    LookedUpText(ResultTextId::DocumentNotOpened, Translations()) + shownName
+                        + QLatin1String("\r\n\r\n")
+                        + LookedUpText(ResultTextId::DocumentNotOpenedAdvice, Translations()));
     }
 }
 
 void TMainForm::ShowMessage(MessageKind kind, const QString& text, const QString& detail)
 {
-    context_.ui->ShowMessage(this, kind, text, detail);
+    context_.ui->ShowMessage(this, kind, BoxTitle(kind, Translations()), text, detail);
 }
 
 TextLookup TMainForm::Translations() const

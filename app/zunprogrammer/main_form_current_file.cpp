@@ -9,9 +9,12 @@
 
 #include "image_file_load.h"
 #include "main_form_status.h"
+#include "widgets/file_list_box.h"
 
 #include "zun/engine/memprog.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace zun::app {
@@ -30,10 +33,21 @@ void TMainForm::LoadCurrentFile(const QString& fileName)
     }
     switch (loaded.stop) {
     case LoadStop::UnpackFailed:
+        // The archive's text says what went wrong, the line above it with which package.
+        EndLoadEarly();
+        ShowMessage(MessageKind::Error,
+                    QDir::toNativeSeparators(fileName) + QLatin1String("\r\n") + loaded.reason);
+        return;
     case LoadStop::ImageMissing:
     case LoadStop::ReadFailed:
-        AbandonCurrentFile();
+        EndLoadEarly();
         ShowMessage(MessageKind::Error, loaded.reason);
+        return;
+    case LoadStop::NoImageInPackage:
+        EndLoadEarly();
+        ShowMessage(MessageKind::Error,
+                    LookedUpText(ResultTextId::NoImageInPackage, Translations())
+                        + QDir::toNativeSeparators(loaded.fileName));
         return;
     case LoadStop::UnknownModel:
     case LoadStop::None:
@@ -46,13 +60,32 @@ void TMainForm::LoadCurrentFile(const QString& fileName)
     controls_.rcImage->repaint();
     if (!loaded.model) {
         ShowMessage(MessageKind::Information, UnknownModelMessage(Translations()).text);
-        FFileName.clear();
-        controls_.rcName->setText(QStringLiteral("..."));
+        EndLoadEarly();
         return;
     }
     ShowModel(loaded.model->pictureIndex, QString::fromLatin1(loaded.model->name));
+    HighlightCurrentImage();
     status_->ShowSize(QStringLiteral("Size=%1 Bytes").arg(loaded.bytes.size()));
     status_->ShowFile(FFileName);
+}
+
+// The housing list shows the current image as its current line, when it lists it.
+void TMainForm::HighlightCurrentImage()
+{
+    if (!FFileName.isEmpty()
+        && QDir(controls_.lbFileVer->Directory()) == QFileInfo(FFileName).absoluteDir()) {
+        controls_.lbFileVer->ShowCurrentFile(QFileInfo(FFileName).fileName());
+    }
+}
+
+// Nothing of the load stays on show: no current file, no picture, an empty progress bar and
+// status panels that name no file and no size.
+void TMainForm::EndLoadEarly()
+{
+    AbandonCurrentFile();
+    status_->ResetProgress();
+    status_->ShowSize(QString());
+    status_->ShowFile(QString());
 }
 
 void TMainForm::AbandonCurrentFile()

@@ -264,6 +264,13 @@ QWidget* TMainForm::BuildUpdateTab()
         "3. Wybierz numer <b>portu COM</b>, do którego jest podłączony programator<br><br>"
         "4. Wybierz przycisk <b>Aktualizuj</b><br>"));
     layout->addWidget(controls_.lbDescription, 1);
+    // In the description's place while closing waits for a cycle: wrapped, so it fits the window.
+    closingNote_ = new QLabel(controls_.gbUpdate);
+    closingNote_->setObjectName(QStringLiteral("closingNote"));
+    closingNote_->setWordWrap(true);
+    closingNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    closingNote_->hide();
+    layout->addWidget(closingNote_, 1);
 
     auto* buttons = new QHBoxLayout;
     controls_.bUpdate = Named(new QPushButton(QStringLiteral("Aktualiz&uj"), controls_.gbUpdate), "bUpdate");

@@ -47,6 +47,9 @@ void TMainForm::CycleEnded(int result)
     const QString detail = CycleResultOf(result) == CycleResult::PortNotOpened
         ? QString::fromStdString(FProg->LinkError())
         : QString();
+    if (CycleResultOf(result) == CycleResult::Success) {
+        controls_.ProgressBar->setValue(controls_.ProgressBar->maximum());  // full under the success box
+    }
     ShowMessage(message.kind, message.text, detail);
     controls_.ProgressBar->setValue(0);
     SetCycleControlsEnabled(true);

@@ -10,12 +10,10 @@
 
 namespace zun::app {
 
-void QtUserInteraction::ShowMessage(QWidget* parent, MessageKind kind, const QString& text,
-                                    const QString& detail)
+void QtUserInteraction::ShowMessage(QWidget* parent, MessageKind kind, const QString& title,
+                                    const QString& text, const QString& detail)
 {
-    const bool error = kind == MessageKind::Error;
-    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information,
-                    error ? QStringLiteral("Błąd") : QStringLiteral("Informacja"),
+    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information, title,
                     QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")), QMessageBox::Ok,
                     parent);
     if (!detail.isEmpty()) {

@@ -7,7 +7,8 @@ namespace zun::app {
 // The real thing: Qt's message boxes, file dialogs and desktop services.
 class QtUserInteraction final : public UserInteraction {
 public:
-    void ShowMessage(QWidget* parent, MessageKind kind, const QString& text, const QString& detail) override;
+    void ShowMessage(QWidget* parent, MessageKind kind, const QString& title, const QString& text,
+                     const QString& detail) override;
     std::optional<QString> ChooseFileToOpen(QWidget* parent, const QString& folder,
                                             const QStringList& nameFilters) override;
     std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,

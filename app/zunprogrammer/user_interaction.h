@@ -20,8 +20,9 @@ class UserInteraction {
 public:
     virtual ~UserInteraction() = default;
 
-    // A modal box with one OK button; `detail` (optional) is shown on request below the text.
-    virtual void ShowMessage(QWidget* parent, MessageKind kind, const QString& text,
+    // A modal box with one OK button under `title`; `detail` (optional) is shown on request below
+    // the text.
+    virtual void ShowMessage(QWidget* parent, MessageKind kind, const QString& title, const QString& text,
                              const QString& detail = QString()) = 0;
     // The open-file box: the chosen existing file, or nothing when the user cancels.
     virtual std::optional<QString> ChooseFileToOpen(QWidget* parent, const QString& folder,

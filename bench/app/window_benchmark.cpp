@@ -38,7 +38,8 @@ using Clock = std::chrono::steady_clock;
 // Says nothing and answers the open-file box with one file.
 class QuietUser final : public zun::app::UserInteraction {
 public:
-    void ShowMessage(QWidget*, zun::app::MessageKind, const QString& text, const QString&) override
+    void ShowMessage(QWidget*, zun::app::MessageKind, const QString&, const QString& text,
+                     const QString&) override
     {
         lastMessage = text;
     }

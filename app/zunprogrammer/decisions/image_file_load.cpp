@@ -21,10 +21,6 @@ bool HasExtension(const QString& fileName, const QString& extension)
 
 std::optional<QByteArray> ReadWholeFile(const QString& fileName, QString& reason)
 {
-    if (fileName.isEmpty()) {  // a package without an image leaves no name to read
-        reason = QStringLiteral("No file name specified");
-        return std::nullopt;
-    }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         reason = file.errorString();
@@ -52,6 +48,10 @@ LoadedFile LoadImageFile(const QString& fileName, const ArchiverRun& runArchiver
                         loaded.reason);
         if (!image) {
             loaded.stop = LoadStop::UnpackFailed;
+            return loaded;
+        }
+        if (image->empty()) {
+            loaded.stop = LoadStop::NoImageInPackage;
             return loaded;
         }
         loaded.fileName = QString::fromStdString(*image);

@@ -25,6 +25,7 @@ enum class LoadStop {
     None,  // the image is read and its model known
     UnpackFailed,  // the package did not unpack
     ImageMissing,  // the package's last image is not there
+    NoImageInPackage,  // the package unpacked, but it holds no image (only documents)
     ReadFailed,  // the image could not be read
     UnknownModel,  // the image is read, but its first six bytes are no known signature
 };
@@ -33,7 +34,8 @@ struct LoadedFile {
     LoadStop stop = LoadStop::None;
     // A package was unpacked and `fileName` is its last image, which is there.
     bool unpacked = false;
-    QString fileName;  // the image: the file given, or the package's last image
+    QString
+        fileName;  // the image: the file given, or the package's last image (NoImageInPackage: the package)
     QByteArray bytes;  // the whole image (also of an unknown model)
     std::optional<RemoteModel> model;  // its model name and picture
     QString reason;  // the error text of UnpackFailed, ImageMissing and ReadFailed

@@ -29,6 +29,12 @@ QString LookedUpText(ResultTextId id, const TextLookup& lookup)
     return lookup(FromView(text.key), FromView(text.builtIn));
 }
 
+QString BoxTitle(MessageKind kind, const TextLookup& lookup)
+{
+    return LookedUpText(kind == MessageKind::Error ? ResultTextId::CaptionError : ResultTextId::CaptionInfo,
+                        lookup);
+}
+
 UserMessage UpdateResultMessage(int result, const QString& portText, const TextLookup& lookup)
 {
     const CycleResult named = CycleResultOf(result);

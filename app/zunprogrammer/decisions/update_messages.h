@@ -22,6 +22,9 @@ using TextLookup = std::function<QString(const QString& key, const QString& buil
 // not filled in.
 QString LookedUpText(ResultTextId id, const TextLookup& lookup);
 
+// The title of a box of this kind: "Błąd" or "Informacja" as the current language gives it.
+QString BoxTitle(MessageKind kind, const TextLookup& lookup);
+
 // The box the update command shows for a programming cycle's result: 0 success, 1 the port
 // did not open (the port named twice), 2 the remote did not answer (a translation may name
 // the port once), anything else a failed write or verify. A translated pattern that does not

@@ -22,19 +22,21 @@ TAboutBox::TAboutBox(ProgramContext& context) : context_(context), Lg(context.la
     MakeBold(PlacedLabel(panel, "ProgramName", QStringLiteral("ZUN Programmer"), {40, 8, 241, 17}));
     PlacedLabel(panel, "ProgramDesc", QStringLiteral("Program aktualizujący piloty ZUN"), {40, 26, 241, 17});
     QLabel* version = PlacedLabel(panel, "Version", QString(), {8, 50, 269, 16});
-    PlacedLabel(panel, "Copyright", MakersNotice(), {8, 72, 269, 16});
+    QLabel* copyright = PlacedLabel(panel, "Copyright", QString(), {8, 72, 269, 16});
     auto* ok = OkButton(this, {112, 120, 75, 25});
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    try {
-        Lg.ApplyCreationRule(translation_);
-    } catch (const IniWriteError& error) {
-        context_.ui->ShowMessage(this, MessageKind::Error, QString::fromUtf8(error.what()));
-    }
     const auto lookup = [this](const QString& key, const QString& builtIn) {
         return Lg.LookupText(key, builtIn);
     };
+    try {
+        Lg.ApplyCreationRule(translation_);
+    } catch (const IniWriteError& error) {
+        context_.ui->ShowMessage(this, MessageKind::Error, BoxTitle(MessageKind::Error, lookup),
+                                 QString::fromUtf8(error.what()));
+    }
     version->setText(LookedUpText(ResultTextId::Version, lookup) + FileVersionString());
+    copyright->setText(LookedUpText(ResultTextId::Copyright, lookup));
 }
 
 void TAboutBox::showEvent(QShowEvent* event)

@@ -52,9 +52,12 @@ void MakeBold(QWidget* widget)
 void SetColouredBold(QWidget* widget, const QColor& colour)
 {
     MakeBold(widget);
+    // The colour only while the control is enabled: disabled, it is greyed like every other one.
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::WindowText, colour);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::ButtonText, colour);
+        palette.setColor(group, QPalette::WindowText, colour);
+    }
     widget->setPalette(palette);
 }
 

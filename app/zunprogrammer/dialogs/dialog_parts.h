@@ -15,7 +15,8 @@ QFrame* BevelPanel(QWidget* parent, QRect place);
 QLabel* ProgramIconLabel(QWidget* parent, const char* name, QPoint at);
 QPushButton* OkButton(QWidget* parent, QRect place);
 void MakeBold(QWidget* widget);
-// Bold text in a colour of its own (the main window's command buttons and captions).
+// Bold text in a colour of its own while enabled (the main window's command buttons and captions);
+// disabled, the text is greyed as the style greys every control.
 void SetColouredBold(QWidget* widget, const QColor& colour);
 // A fixed-size dialog's frame: a title and a close button.
 void MakeFixedDialog(QWidget* dialog, QSize size);

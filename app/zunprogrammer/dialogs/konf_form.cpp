@@ -2,6 +2,7 @@
 
 #include "artwork_names.h"
 #include "dialog_parts.h"
+#include "update_messages.h"
 
 #include "zun/localisation/ini_file.h"
 
@@ -77,7 +78,11 @@ void TKonfForm::paintEvent(QPaintEvent* event)
 
 void TKonfForm::ReportWriteError(const std::exception& error)
 {
-    context_.ui->ShowMessage(this, MessageKind::Error, QString::fromUtf8(error.what()));
+    const auto lookup = [this](const QString& key, const QString& builtIn) {
+        return Lg.LookupText(key, builtIn);
+    };
+    context_.ui->ShowMessage(this, MessageKind::Error, BoxTitle(MessageKind::Error, lookup),
+                             QString::fromUtf8(error.what()));
 }
 
 }  // namespace zun::app

@@ -53,6 +53,31 @@ void FileListBox::SelectFile(const QString& name)
     }
 }
 
+void FileListBox::ShowCurrentFile(const QString& name)
+{
+    QList<QListWidgetItem*> found = findItems(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (found.isEmpty()) {
+        ReadFolder(false);
+        found = findItems(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    }
+    filling_ = true;
+    if (found.isEmpty()) {
+        setCurrentRow(-1);
+    } else {
+        setCurrentItem(found.first());
+    }
+    filling_ = false;
+}
+
+// Qt makes the first line current when the list gets the focus without a current line; that
+// selects nothing and is no change of the user's.
+void FileListBox::focusInEvent(QFocusEvent* event)
+{
+    filling_ = true;
+    QListWidget::focusInEvent(event);
+    filling_ = false;
+}
+
 // Reads the folder again. A new folder or mask is announced (echo and change handler); a
 // change on disk only keeps the list true, and announces only a selection that went away.
 void FileListBox::ReadFolder(bool announce)

@@ -31,6 +31,9 @@ public:
     QString FileName() const;
     // Selects the file of that name (without folder), or nothing.
     void SelectFile(const QString& name);
+    // Highlights the file of that name (without folder) as the list's current line, reading the
+    // folder again when it is not listed yet; nothing is announced.
+    void ShowCurrentFile(const QString& name);
     // The edit that echoes the selection (the compression tab's file name).
     void SetEcho(std::function<void(const QString&)> echo) { echo_ = std::move(echo); }
 
@@ -43,6 +46,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void ReadFolder(bool announce);

@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -161,6 +163,112 @@ TEST(CycleInProgress, ControlsComeBackAfterTheResult)
     EXPECT_TRUE(sandbox.Main().Controls().cbCom->isEnabled());
     EXPECT_TRUE(sandbox.Main().Controls().mOpenFile->isEnabled());
 }
+
+}  // namespace
+}  // namespace zun::test
+
+namespace zun::test {
+namespace {
+
+struct BarCase {
+    const char* title;
+    int protectedPage;  // -1 none
+    int result;
+    bool full;  // the bar is full under the result box
+};
+
+class ProgressUnderTheResultBox : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(ProgressUnderTheResultBox, IsFullOnlyWhenTheCycleSucceeded)
+{
+    const BarCase& row = GetParam();
+    WindowSandbox sandbox;
+    sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 2048));
+    app::TMainForm& main = sandbox.Start();
+    const QProgressBar& bar = *main.Controls().ProgressBar;
+    WindowSandbox::ClickFile(*main.Controls().lbFileVer, QStringLiteral("T.eep"));
+    if (row.protectedPage >= 0) {
+        sandbox.programmer.model.SetWriteProtectedPage(row.protectedPage);
+    }
+    int value = -1;
+    int maximum = -1;
+    sandbox.ui->onBox = [&](const RecordingUserInteraction::Box&) {
+        value = bar.value();
+        maximum = bar.maximum();
+    };
+    EXPECT_EQ(sandbox.RunUpdate(), row.result);
+    EXPECT_GT(maximum, 0);
+    EXPECT_EQ(value == maximum, row.full) << value << " of " << maximum;
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ProgressUnderTheResultBox,
+                         ::testing::Values(BarCase{"Success", -1, 0, true},
+                                           BarCase{"WriteFailed", 3, 3, false}),
+                         [](const ::testing::TestParamInfo<BarCase>& row) {
+                             return std::string(row.param.title);
+                         });
+
+}  // namespace
+}  // namespace zun::test
+
+namespace zun::test {
+namespace {
+
+struct ClosingNoteCase {
+    const char* languageFile;
+    const char* note;
+};
+
+class ClosingWhileACycleRuns : public ::testing::TestWithParam<ClosingNoteCase> {};
+
+TEST_P(ClosingWhileACycleRuns, ShowsATranslatedNoteThatFits)
+{
+    const ClosingNoteCase& row = GetParam();
+    WindowSandbox sandbox;
+    sandbox.SetLanguageFile(row.languageFile);
+    Gate gate;
+    const auto simulated = sandbox.programmer.Opener();
+    const auto prepare = sandbox.context.prepareEngine;
+    sandbox.context.prepareEngine = [&](TMemProg& engine) {
+        prepare(engine);
+        engine.SetSerialPortOpener([&, simulated](const std::string& port, std::string& error) {
+            return std::unique_ptr<SerialLines>(std::make_unique<GatedLines>(simulated(port, error), gate));
+        });
+    };
+    sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 2048));
+    app::TMainForm& main = sandbox.Start();
+    WindowSandbox::ClickFile(*main.Controls().lbFileVer, QStringLiteral("T.eep"));
+    QSignalSpy finished(&main, &app::TMainForm::UpdateFinished);
+    main.Controls().bUpdate->click();
+    gate.AwaitArrival();
+
+    EXPECT_FALSE(main.close());
+    QCoreApplication::processEvents();  // the layout places the note
+    const auto* note = main.findChild<QLabel*>(QStringLiteral("closingNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QString::fromUtf8(row.note));
+    // Every line of it is inside the window: wrapped to its width, within its height.
+    EXPECT_LE(note->heightForWidth(note->contentsRect().width()), note->contentsRect().height());
+    EXPECT_LE(note->mapTo(&main, QPoint(note->width(), note->height())).x(), main.width());
+    EXPECT_GE(note->mapTo(&main, QPoint(0, 0)).x(), 0);
+
+    gate.Open();
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_FALSE(main.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ClosingWhileACycleRuns,
+    ::testing::Values(
+        ClosingNoteCase{"Polski.lng",
+                        "Trwa aktualizacja pilota - program zakończy się po jej zakończeniu..."},
+        ClosingNoteCase{
+            "English.lng",
+            "The remote is being updated - the program will close when the update has finished..."}),
+    [](const ::testing::TestParamInfo<ClosingNoteCase>& row) {
+        return QString::fromLatin1(row.param.languageFile).section(QLatin1Char('.'), 0, 0).toStdString();
+    });
 
 }  // namespace
 }  // namespace zun::test

@@ -5,8 +5,11 @@
 #include "widgets/file_list_box.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -62,29 +65,29 @@ const QByteArray kDamaged = [] {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadCurrentFile,
-    ::testing::Values(
-        LoadCase{"SixByteSignatureOnly", "six.eep", "QXAT1 ", "six.eep", "ZUN TV", "Size=6 Bytes",
-                 MessageKind::Information, ""},
-        LoadCase{"SecondTvSignature", "z.eep", ImageBytes("QXZT1 ", 50), "z.eep", "ZUN TV", "Size=50 Bytes",
-                 MessageKind::Information, ""},
-        LoadCase{"FiveBytes", "five.eep", "QXAT1", "", "...", "", MessageKind::Information,
-                 "Niewłaściwy format pliku"},
-        LoadCase{"Empty", "empty.eep", "", "", "...", "", MessageKind::Information,
-                 "Niewłaściwy format pliku"},
-        LoadCase{"LowerCaseSignature", "lower.eep", ImageBytes("qxat1 ", 64), "", "...", "",
-                 MessageKind::Information, "Niewłaściwy format pliku"},
-        LoadCase{"NoBlank", "noblank.eep", ImageBytes("QXAT1X", 64), "", "...", "", MessageKind::Information,
-                 "Niewłaściwy format pliku"},
-        // An upper-case extension is no package: its first record is read like a signature.
-        LoadCase{"UpperCasePackageExtension", "UP.EEZ", PackageBytes({{"", "U.eep", ImageBytes("QXAT1 ")}}),
-                 "", "...", "", MessageKind::Information, "Niewłaściwy format pliku"},
-        LoadCase{"PackageOfDocumentsOnly", "docs.eez", PackageBytes({{"", "docs.pdf", "%PDF-1.4"}}), "",
-                 "...", "", MessageKind::Error, "Cannot open file \"\""},
-        LoadCase{"DamagedPackage", "bad.eez", kDamaged, "", "...", "", MessageKind::Error, "zlib returned: "},
-        LoadCase{"ImagesInStoredSubFolders", "sub.eez",
-                 PackageBytes({{"tv\\", "T.eep", ImageBytes("QXAT1 ", 10)},
-                               {"sat\\v2\\", "S.eep", ImageBytes("QXAS2 ", 20)}}),
-                 "sat/v2/S.eep", "ZUN SAT v.2", "Size=20 Bytes", MessageKind::Information, ""}),
+    ::testing::Values(LoadCase{"SixByteSignatureOnly", "six.eep", "QXAT1 ", "six.eep", "ZUN TV",
+                               "Size=6 Bytes", MessageKind::Information, ""},
+                      LoadCase{"SecondTvSignature", "z.eep", ImageBytes("QXZT1 ", 50), "z.eep", "ZUN TV",
+                               "Size=50 Bytes", MessageKind::Information, ""},
+                      LoadCase{"FiveBytes", "five.eep", "QXAT1", "", "...", "", MessageKind::Information,
+                               "Niewłaściwy format pliku"},
+                      LoadCase{"Empty", "empty.eep", "", "", "...", "", MessageKind::Information,
+                               "Niewłaściwy format pliku"},
+                      LoadCase{"LowerCaseSignature", "lower.eep", ImageBytes("qxat1 ", 64), "", "...", "",
+                               MessageKind::Information, "Niewłaściwy format pliku"},
+                      LoadCase{"NoBlank", "noblank.eep", ImageBytes("QXAT1X", 64), "", "...", "",
+                               MessageKind::Information, "Niewłaściwy format pliku"},
+                      // An upper-case extension is no package: its first record is read like a signature.
+                      LoadCase{"UpperCasePackageExtension", "UP.EEZ",
+                               PackageBytes({{"", "U.eep", ImageBytes("QXAT1 ")}}), "", "...", "",
+                               MessageKind::Information, "Niewłaściwy format pliku"},
+                      LoadCase{"PackageOfDocumentsOnly", "docs.eez",
+                               PackageBytes({{"", "docs.pdf", "%PDF-1.4"}}), "", "...", "",
+                               MessageKind::Error, "Pakiet nie zawiera obrazu pamięci pilota (*.eep): /"},
+                      LoadCase{"ImagesInStoredSubFolders", "sub.eez",
+                               PackageBytes({{"tv\\", "T.eep", ImageBytes("QXAT1 ", 10)},
+                                             {"sat\\v2\\", "S.eep", ImageBytes("QXAS2 ", 20)}}),
+                               "sat/v2/S.eep", "ZUN SAT v.2", "Size=20 Bytes", MessageKind::Information, ""}),
     [](const ::testing::TestParamInfo<LoadCase>& row) { return std::string(row.param.title); });
 
 TEST(LoadCurrentFileEnds, EarlyEndsClearTheCurrentFileSoNoOldImageIsWritten)
@@ -125,6 +128,148 @@ TEST(LoadCurrentFileEnds, LoadingAPackageTwiceOverwritesWithoutAsking)
     }
     EXPECT_TRUE(sandbox.ui->boxes.empty());
 }
+
+}  // namespace
+}  // namespace zun::test
+
+namespace zun::test {
+namespace {
+
+struct EarlyEndCase {
+    const char* title;
+    const char* fileName;  // written into the program folder and opened after a good package
+    QByteArray bytes;
+    const char* boxAfterName;  // the box: the file's full name, a line end, then this ("" no name)
+    const char* boxStart;  // otherwise the box's start
+};
+
+void PrintTo(const EarlyEndCase& row, std::ostream* out)
+{
+    *out << row.title;
+}
+
+class LoadEndingEarly : public ::testing::TestWithParam<EarlyEndCase> {};
+
+TEST_P(LoadEndingEarly, LeavesNothingOfTheLoadOnShow)
+{
+    const EarlyEndCase& row = GetParam();
+    WindowSandbox sandbox;
+    const QString good = sandbox.WriteFile(QStringLiteral("good.eez"),
+                                           PackageBytes({{"", "good.eep", ImageBytes("QXAT1 ", 300)}}));
+    const QString failing = sandbox.WriteFile(QLatin1String(row.fileName), row.bytes);
+    sandbox.Start();
+    const app::MainFormControls& controls = sandbox.Main().Controls();
+    sandbox.ui->fileAnswers = {good, failing};
+    controls.mOpenFile->trigger();
+    ASSERT_EQ(controls.statusSize->text(), QStringLiteral("Size=300 Bytes"));
+    ASSERT_FALSE(controls.statusFile->text().isEmpty());
+    controls.mOpenFile->trigger();
+
+    EXPECT_TRUE(sandbox.Main().CurrentFileName().isEmpty());
+    EXPECT_EQ(controls.ProgressBar->value(), controls.ProgressBar->minimum());
+    EXPECT_EQ(controls.statusSize->text(), QString());
+    EXPECT_EQ(controls.statusFile->text(), QString());
+    EXPECT_EQ(controls.rcName->text(), QStringLiteral("..."));
+    ASSERT_EQ(sandbox.ui->boxes.size(), 1u);
+    const QString& text = sandbox.ui->boxes[0].text;
+    if (*row.boxAfterName != '\0') {
+        EXPECT_TRUE(text.startsWith(failing + QLatin1String("\r\n") + QLatin1String(row.boxAfterName)))
+            << text.toStdString();
+    } else {
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(row.boxStart))) << text.toStdString();
+    }
+}
+
+// The damaged package's box is checked here, with the package's name above the archive's text.
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadEndingEarly,
+    ::testing::Values(EarlyEndCase{"DamagedPackage", "bad.eez", kDamaged, "zlib returned: ", ""},
+                      EarlyEndCase{"PackageOfDocumentsOnly", "docs.eez",
+                                   PackageBytes({{"", "d.pdf", "%PDF"}}), "",
+                                   "Pakiet nie zawiera obrazu pamięci pilota (*.eep): "},
+                      EarlyEndCase{"UnknownModelInAPackage", "odd.eez",
+                                   PackageBytes({{"", "odd.eep", ImageBytes("XXXX1 ", 900)}}), "",
+                                   "Niewłaściwy format pliku"}),
+    [](const ::testing::TestParamInfo<EarlyEndCase>& row) { return std::string(row.param.title); });
+
+}  // namespace
+}  // namespace zun::test
+
+namespace zun::test {
+namespace {
+
+// How the user makes a file current.
+enum class LoadRoad {
+    PackageClick,
+    HousingClick,
+    OpenPackage,
+    OpenImage,
+};
+
+struct CurrentShownCase {
+    const char* title;
+    LoadRoad road;
+};
+
+class AfterALoad : public ::testing::TestWithParam<CurrentShownCase> {};
+
+TEST_P(AfterALoad, TheWindowDescribesTheCurrentFileEvenWhenThePackageListTakesTheFocus)
+{
+    const CurrentShownCase& row = GetParam();
+    WindowSandbox sandbox;
+    sandbox.WriteFile(QStringLiteral("A.eez"), PackageBytes({{"", "A.eep", ImageBytes("QXAS1 ", 100)}}));
+    sandbox.WriteFile(
+        QStringLiteral("B.eez"),
+        PackageBytes({{"", "B1.eep", ImageBytes("QXAT1 ", 60)}, {"", "B2.eep", ImageBytes("QXAD1 ", 70)}}));
+    sandbox.WriteFile(QStringLiteral("B1.eep"), ImageBytes("QXAT1 ", 60));
+    sandbox.Start();
+    const app::MainFormControls& controls = sandbox.Main().Controls();
+    WindowSandbox::ClickFile(*controls.lbFile, QStringLiteral("A.eez"));  // another package first
+    ASSERT_EQ(controls.rcName->text(), QStringLiteral("ZUN SAT"));
+    QString image = QStringLiteral("B2.eep");
+    const char* model = "ZUN DVD";
+    switch (row.road) {
+    case LoadRoad::PackageClick:
+        WindowSandbox::ClickFile(*controls.lbFile, QStringLiteral("B.eez"));
+        break;
+    case LoadRoad::HousingClick:
+        WindowSandbox::ClickFile(*controls.lbFile, QStringLiteral("B.eez"));
+        WindowSandbox::ClickFile(*controls.lbFileVer, QStringLiteral("B1.eep"));
+        image = QStringLiteral("B1.eep");
+        model = "ZUN TV";
+        break;
+    case LoadRoad::OpenPackage:
+    case LoadRoad::OpenImage:
+        controls.lbFile->setFocus();
+        sandbox.ui->fileAnswers = {sandbox.Path(row.road == LoadRoad::OpenPackage ? "B.eez" : "B1.eep")};
+        controls.mOpenFile->trigger();
+        if (row.road == LoadRoad::OpenImage) {
+            image = QStringLiteral("B1.eep");
+            model = "ZUN TV";
+        }
+        break;
+    }
+    // The focus comes back to the package list (as after the open-file box).
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(controls.lbFile, &focusIn);
+
+    EXPECT_EQ(sandbox.Main().CurrentFileName(), sandbox.Path(image));
+    EXPECT_EQ(controls.rcName->text(), QString::fromLatin1(model));
+    EXPECT_FALSE(controls.rcImage->isHidden());
+    EXPECT_EQ(controls.statusFile->text(), sandbox.Path(image));
+    ASSERT_NE(controls.lbFileVer->currentItem(), nullptr);
+    EXPECT_EQ(controls.lbFileVer->currentItem()->text(), image);
+    EXPECT_EQ(controls.lbFileVer->FileName(), sandbox.Path(image));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, AfterALoad,
+                         ::testing::Values(CurrentShownCase{"PackageClick", LoadRoad::PackageClick},
+                                           CurrentShownCase{"HousingClick", LoadRoad::HousingClick},
+                                           CurrentShownCase{"OpenPackage", LoadRoad::OpenPackage},
+                                           CurrentShownCase{"OpenImage", LoadRoad::OpenImage}),
+                         [](const ::testing::TestParamInfo<CurrentShownCase>& row) {
+                             return std::string(row.param.title);
+                         });
 
 }  // namespace
 }  // namespace zun::test

@@ -9,13 +9,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace zun::test {
 namespace {
@@ -201,6 +205,61 @@ TEST_F(MainFormRoad, OpenFileCommandAimsTheBrowserAndLoads)
     EXPECT_EQ(Controls().lbFile->Directory(), sandbox.Path("remotes"));
     EXPECT_EQ(Controls().edSrcFolder->text(), image);
 }
+
+}  // namespace
+}  // namespace zun::test
+
+namespace zun::test {
+namespace {
+
+struct ColouredButtonCase {
+    const char* name;  // the button's object name
+    QColor colour;  // its text's colour while enabled
+};
+
+class ColouredButton : public ::testing::TestWithParam<ColouredButtonCase> {};
+
+// Whether any pixel of the button's picture is near the colour (the text's core; greys and the
+// style's own blues and frames are far from it).
+bool DrawnInColour(QWidget& button, const QColor& colour)
+{
+    const QImage picture = button.grab().toImage();
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                    + std::abs(pixel.blue() - colour.blue())
+                < 60) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_P(ColouredButton, IsColouredOnlyWhileEnabled)
+{
+    const ColouredButtonCase& row = GetParam();
+    WindowSandbox sandbox;
+    app::TMainForm& main = sandbox.Start({QStringLiteral("/i")});
+    auto* button = main.findChild<QPushButton*>(QLatin1String(row.name));
+    ASSERT_NE(button, nullptr);
+    button->setEnabled(true);
+    EXPECT_TRUE(DrawnInColour(*button, row.colour));
+    button->setEnabled(false);
+    EXPECT_FALSE(DrawnInColour(*button, row.colour));
+    EXPECT_EQ(button->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              main.Controls().btnDestFolder->palette().color(QPalette::Disabled, QPalette::ButtonText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ColouredButton,
+                         ::testing::Values(ColouredButtonCase{"bUpdate", QColor(0xC0, 0x00, 0x00)},
+                                           ColouredButtonCase{"bInstruction", QColor(0x00, 0x00, 0x80)},
+                                           ColouredButtonCase{"btnCompress", QColor(0xC0, 0x00, 0x00)},
+                                           ColouredButtonCase{"btnUnCompress", QColor(0x00, 0x00, 0x80)}),
+                         [](const ::testing::TestParamInfo<ColouredButtonCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 }  // namespace
 }  // namespace zun::test

@@ -4,10 +4,10 @@
 
 namespace zun::test {
 
-void RecordingUserInteraction::ShowMessage(QWidget* /*parent*/, app::MessageKind kind, const QString& text,
-                                           const QString& detail)
+void RecordingUserInteraction::ShowMessage(QWidget* /*parent*/, app::MessageKind kind, const QString& title,
+                                           const QString& text, const QString& detail)
 {
-    boxes.push_back({kind, text, detail});
+    boxes.push_back({kind, text, detail, title});
     if (onBox) {
         onBox(boxes.back());
     }

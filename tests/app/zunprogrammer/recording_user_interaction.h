@@ -19,9 +19,10 @@ public:
         app::MessageKind kind;
         QString text;
         QString detail;
+        QString title;
     };
 
-    void ShowMessage(QWidget* parent, app::MessageKind kind, const QString& text,
+    void ShowMessage(QWidget* parent, app::MessageKind kind, const QString& title, const QString& text,
                      const QString& detail) override;
     std::optional<QString> ChooseFileToOpen(QWidget* parent, const QString& folder,
                                             const QStringList& nameFilters) override;

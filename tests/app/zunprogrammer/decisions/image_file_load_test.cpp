@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                 LoadStop::UnknownModel, "UP.EEZ", false,
                 static_cast<int>(PackageBytes({GoodRecord("", "U.eep", "QXAT1 ")}).size()), "", 0, ""},
         LoadRow{"PackageOfDocumentsOnly", "docs.eez", PackageBytes({GoodRecord("", "docs.pdf", "%PDF-1.4")}),
-                LoadStop::ReadFailed, "", true, 0, "", 0, "Cannot open file \"\""},
+                LoadStop::NoImageInPackage, "docs.eez", false, 0, "", 0, ""},
         LoadRow{"DamagedPackage", "bad.eez", kDamaged, LoadStop::UnpackFailed, "bad.eez", false, 0, "", 0,
                 "zlib returned: "},
         LoadRow{"LastImageOfAPackage", "sub.eez",
