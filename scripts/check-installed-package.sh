@@ -91,6 +91,19 @@ start_window() {
   ZUNProgrammer > "$work/window.log" 2>&1 &
   program=$!
 }
+# A visible window whose title matches; searched again while windows come and go (a search that
+# meets a window closing at that moment fails with BadWindow, and is simply repeated).
+find_window() {
+  local id
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "no window titled $1 appeared; the program said:" >&2
+  cat "$work/window.log" >&2 || true
+  return 1
+}
 stop_window() {
   kill "$program" 2> /dev/null || true; wait "$program" 2> /dev/null || true; program=""
 }
@@ -98,17 +111,17 @@ stop_window() {
 # the installed one, where Polski.lng is chosen by its name. The window then shows in Polish and
 # records the file in ~/.config/ZUNProgrammer/.
 start_window
-chooser=$(timeout 30 xdotool search --sync --onlyvisible --name '^Open$' | head -n 1)
-xdotool windowactivate --sync "$chooser"
+chooser=$(find_window '^Open$')
+xdotool windowactivate --sync "$chooser" 2> /dev/null || true
 xdotool type --delay 20 Polski.lng
 xdotool key Return
-timeout 30 xdotool search --sync --onlyvisible --name '^ZUN Programmer' > /dev/null
+find_window '^ZUN Programmer' > /dev/null
 wait_for_setting /usr/share/zun-programmer/lang/Polski.lng
 stop_window
 # A recorded language file that is gone: the window falls back to the installed English.lng.
 printf '[Language]\r\nLang=%s\r\n' "$HOME/gone.lng" > "$settings"
 start_window
-timeout 30 xdotool search --sync --onlyvisible --name '^ZUN Programmer' > /dev/null
+find_window '^ZUN Programmer' > /dev/null
 wait_for_setting /usr/share/zun-programmer/lang/English.lng
 stop_window
 test ! -e /usr/bin/ZUNProgrammer.ini
