@@ -11,6 +11,7 @@ build=${1:-build-deb}
 # same sources were built for a package before.
 launcher=()
 if command -v ccache > /dev/null; then
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 # Debian's compiler and linker flags (stack protector, fortified functions, read-only

@@ -188,7 +188,7 @@ TEST_P(ProgressUnderTheResultBox, IsFullOnlyWhenTheCycleSucceeded)
     const QProgressBar& bar = *main.Controls().ProgressBar;
     WindowSandbox::ClickFile(*main.Controls().lbFileVer, QStringLiteral("T.eep"));
     if (row.protectedPage >= 0) {
-        sandbox.programmer.model.SetWriteProtectedPage(row.protectedPage);
+        sandbox.programmer.model.SetWriteProtectedPage(static_cast<std::uint32_t>(row.protectedPage));
     }
     int value = -1;
     int maximum = -1;
