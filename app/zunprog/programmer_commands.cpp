@@ -226,25 +226,34 @@ int SaveBackup(const std::vector<std::uint8_t>& memory, const std::string& file,
         : exit_status::kCannotCreate;
 }
 
+// The arguments of a command that takes an image (write, verify) and the image's bytes; 0, or the
+// exit status after the error has been reported.
+int ParseAndReadImage(const std::vector<std::string>& args, const char* command, PortAndFile& parsed,
+                      std::vector<std::uint8_t>& image, CommandIo& io)
+{
+    std::string error;
+    if (!ParsePortAndFile(args, parsed, error)) {
+        io.err << "zunprog " << command << ": " << error << "\nusage: zunprog " << command
+               << " --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] IMAGE\n";
+        return exit_status::kUsage;
+    }
+    const int readError = ReadFileBytes(parsed.file, image);
+    if (readError != 0) {
+        io.err << "zunprog " << command << ": " << (readError == ENOENT ? "cannot open" : "cannot read")
+               << " the image \"" << ShownText(parsed.file) << "\": " << std::strerror(readError) << '\n';
+        return exit_status::kNoInput;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io)
 {
     PortAndFile parsed;
-    std::string error;
-    if (!ParsePortAndFile(args, parsed, error)) {
-        io.err << "zunprog write: " << error
-               << "\nusage: zunprog write --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] "
-                  "IMAGE\n";
-        return exit_status::kUsage;
-    }
     std::vector<std::uint8_t> image;
-    const int readError = ReadFileBytes(parsed.file, image);
-    if (readError != 0) {
-        io.err << "zunprog write: " << (readError == ENOENT ? "cannot open" : "cannot read")
-               << " the image \"" << ShownText(parsed.file) << "\": " << std::strerror(readError) << '\n';
-        return exit_status::kNoInput;
-    }
+    if (const int failed = ParseAndReadImage(args, "write", parsed, image, io); failed != 0)
+        return failed;
     return RunOnPort(
         parsed, Job::Write, io,
         [&image](TMemProg& engine) {
@@ -273,20 +282,9 @@ int RunReadCommand(const std::vector<std::string>& args, CommandIo& io)
 int RunVerifyCommand(const std::vector<std::string>& args, CommandIo& io)
 {
     PortAndFile parsed;
-    std::string error;
-    if (!ParsePortAndFile(args, parsed, error)) {
-        io.err << "zunprog verify: " << error
-               << "\nusage: zunprog verify --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] "
-                  "IMAGE\n";
-        return exit_status::kUsage;
-    }
     std::vector<std::uint8_t> image;
-    const int readError = ReadFileBytes(parsed.file, image);
-    if (readError != 0) {
-        io.err << "zunprog verify: " << (readError == ENOENT ? "cannot open" : "cannot read")
-               << " the image \"" << ShownText(parsed.file) << "\": " << std::strerror(readError) << '\n';
-        return exit_status::kNoInput;
-    }
+    if (const int failed = ParseAndReadImage(args, "verify", parsed, image, io); failed != 0)
+        return failed;
     return RunOnPort(
         parsed, Job::Verify, io,
         [&image](TMemProg& engine) {
