@@ -1,7 +1,8 @@
 # Cross-building Qt itself for 64-bit Windows with Debian's mingw-w64 (posix thread model). Unlike
 # the project's own toolchain file, the runtime stays in its DLLs (libstdc++-6.dll,
 # libgcc_s_seh-1.dll, libwinpthread-1.dll): Qt is a set of DLLs, and one C++ runtime must serve them
-# all and the program that uses them. Used by scripts/build-qt-windows.sh.
+# all and the program that uses them. Used by scripts/build-qt-windows.sh, and included by the
+# project's own toolchain file.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

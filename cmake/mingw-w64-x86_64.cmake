@@ -1,21 +1,10 @@
 # Cross-building for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64-posix: the posix
-# thread model, since the win32 one has no std::thread). Programs are linked with a static runtime,
-# so that they run without the compiler's DLLs beside them; Wine runs them for ctest and for
+# thread model, since the win32 one has no std::thread). Programs without Qt are linked with a static
+# runtime, so that they run without the compiler's DLLs beside them; Wine runs them for ctest and for
 # GoogleTest's test discovery.
 #   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZUN_WITH_QT=OFF
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64-qt.cmake)
 
-set(ZUN_MINGW_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${ZUN_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${ZUN_MINGW_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${ZUN_MINGW_TRIPLE}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${ZUN_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # zlib and the rest are linked in, not taken from DLLs (libz.a, not the import library libz.dll.a).
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 set(ZLIB_USE_STATIC_LIBS ON)

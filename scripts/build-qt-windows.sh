@@ -64,14 +64,19 @@ if [ ! -d "$source_dir" ]; then
   mv "$work/extract" "$source_dir"
 fi
 
+# The toolchain file is copied into the work folder, so that the configured build does not depend on
+# the checkout it was started from.
+cp cmake/mingw-w64-x86_64-qt.cmake "$work/toolchain.cmake"
 build=$work/build
 host_cmake=$(dirname "$(dirname "$(find /usr/lib -path '*/cmake/Qt6HostInfo/Qt6HostInfoConfig.cmake' | head -n 1)")")
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Paths relative to the work folder: a build in the folder of another hash hits the same cache.
+  export CCACHE_BASEDIR="$work" CCACHE_NOHASHDIR=true
 fi
 cmake -S "$source_dir" -B "$build" -G Ninja -Wno-dev \
-  -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64-qt.cmake" "${launcher[@]}" \
+  -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" "${launcher[@]}" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
@@ -86,6 +91,10 @@ cmake -S "$source_dir" -B "$build" -G Ninja -Wno-dev \
 cmake --build "$build"
 rm -rf "$prefix"
 cmake --install "$build" >/dev/null
+# Qt's own texts (file dialog, buttons) in other languages: the same Qt version's catalogues from
+# Debian's qt6-translations-l10n; they are the same on every system.
+mkdir -p "$prefix/translations"
+cp /usr/share/qt6/translations/qtbase_*.qm "$prefix/translations/"
 touch "$prefix/.complete"
 echo "Qt for Windows built into $prefix in $(($(date +%s) - started)) s" >&2
 echo "$prefix"
