@@ -9,7 +9,7 @@
 # without it the program runs with them in English.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
-          qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-serialport-dev libgl-dev fonts-liberation2
+          qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-liberation2
           qt6-translations-l10n
           zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format-14
           g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
