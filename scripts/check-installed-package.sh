@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package as Debian checks its own, installs it on this machine (as root,
 # through apt-get), uses it from the installed paths, and purges it again:
-#   lintian (no errors, no warnings), desktop-file-validate, appstreamcli validate --no-net;
+#   lintian (no errors, no warnings), no dependency on Qt Svg or Qt Serial Port,
+#   desktop-file-validate, appstreamcli validate --no-net;
 #   zunprog write then read on a virtual programmer round-trips an image;
 #   ZUNProgrammer --no-window /z packs a folder;
 #   the window starts under Xvfb and takes its languages from /usr/share/zun-programmer/lang/
@@ -31,6 +32,11 @@ trap cleanup EXIT
 
 step "lintian"
 lintian --fail-on error,warning --info "$deb"
+# The artwork is compiled in as PNG and the serial devices come from the system: neither Qt Svg
+# nor Qt Serial Port is needed.
+if dpkg-deb -f "$deb" Depends | grep -qiE 'svg|serialport'; then
+  echo "the package depends on Qt Svg or Qt Serial Port: $(dpkg-deb -f "$deb" Depends)" >&2; exit 1
+fi
 
 if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
   apt-get purge -y -qq "$package" > /dev/null

@@ -5,11 +5,13 @@
 #                                    cross-build with its tests under Wine, and the Debian
 #                                    package with its checks
 #   scripts/install-deps.sh fuzz     also clang with its sanitizer and libFuzzer runtimes
+# qt6-svg-dev and fonts-dejavu-core: the build draws the SVG artwork (its texts set in DejaVu Sans)
+# into PNG files; the programs themselves need neither Qt Svg nor the font.
 # qt6-translations-l10n gives Qt's own texts (file dialog, buttons) in the chosen language;
 # without it the program runs with them in English.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
-          qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-serialport-dev libgl-dev fonts-liberation2
+          qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-liberation2 fonts-dejavu-core
           qt6-translations-l10n
           zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format-14
           g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest

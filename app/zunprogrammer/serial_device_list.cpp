@@ -1,20 +1,17 @@
 #include "serial_device_list.h"
 
-#include <QSerialPortInfo>
+#include "zun/app/serial_devices.h"
 
-#include <algorithm>
+#include <QFile>
 
 namespace zun::app {
 
 std::vector<SerialDevice> ReportedSerialDevices()
 {
     std::vector<SerialDevice> devices;
-    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& port : ports) {
-        devices.push_back({port.portName(), port.systemLocation()});
+    for (const SystemSerialDevice& device : SystemSerialDevices()) {
+        devices.push_back({QFile::decodeName(device.name.c_str()), QFile::decodeName(device.path.c_str())});
     }
-    std::sort(devices.begin(), devices.end(),
-              [](const SerialDevice& a, const SerialDevice& b) { return a.path < b.path; });
     return devices;
 }
 

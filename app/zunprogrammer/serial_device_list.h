@@ -6,7 +6,7 @@
 
 namespace zun::app {
 
-// The serial devices the system reports now (Qt Serial Port's list), by device path.
+// The serial devices the system reports now, in the order of their paths (numbers by value).
 std::vector<SerialDevice> ReportedSerialDevices();
 
 }  // namespace zun::app
