@@ -121,6 +121,9 @@ private:
     void CycleStarted();
     void CycleEnded(int result);
     void SetCycleControlsEnabled(bool enabled);
+    // What the result box of an engine run shows under "Show Details": the port's reason for 1,
+    // the failure's translated detail for 2 and 3.
+    QString FailureDetailFor(int result) const;
 
     // File browser and file commands (main_form_browser.cpp).
     void AimBrowserAt(const QString& folder);

@@ -6,6 +6,7 @@
 #include "main_form.h"
 
 #include "cycle_runner.h"
+#include "failure_detail_text.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
@@ -43,10 +44,9 @@ void TMainForm::CycleEnded(int result)
 {
     const UserMessage message = UpdateResultMessage(result, controls_.cbCom->currentText(), Translations());
     // A port that exists but would not open: the system's reason helps the user more than
-    // any advice (a missing permission names the group to join).
-    const QString detail = CycleResultOf(result) == CycleResult::PortNotOpened
-        ? QString::fromStdString(FProg->LinkError())
-        : QString();
+    // any advice (a missing permission names the group to join). A remote that did not answer
+    // or take its image: where on the bus it stopped and what it saw there.
+    const QString detail = FailureDetailFor(result);
     if (CycleResultOf(result) == CycleResult::Success) {
         controls_.ProgressBar->setValue(controls_.ProgressBar->maximum());  // full under the success box
     }
@@ -57,6 +57,20 @@ void TMainForm::CycleEnded(int result)
     if (closeAfterCycle_) {
         close();
     }
+}
+
+QString TMainForm::FailureDetailFor(int result) const
+{
+    switch (CycleResultOf(result)) {
+    case CycleResult::Success:
+        return {};
+    case CycleResult::PortNotOpened:
+        return QString::fromStdString(FProg->LinkError());
+    case CycleResult::NoAnswer:
+    case CycleResult::WriteFailed:
+        break;
+    }
+    return FailureDetailText(FProg->Failure(), Translations());
 }
 
 void TMainForm::SetCycleControlsEnabled(bool enabled)
