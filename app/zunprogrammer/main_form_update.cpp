@@ -31,6 +31,10 @@ void TMainForm::BAutoClick()
         ShowMessage(missing.kind, missing.text);
         return;
     }
+    if (controls_.mBackupBeforeUpdate->isChecked()) {
+        StartRead(ReadPurpose::Backup);  // the update follows once the copy is saved
+        return;
+    }
     cycle_->Start(*FProg);
 }
 
@@ -83,6 +87,7 @@ void TMainForm::SetCycleControlsEnabled(bool enabled)
              controls_.lbFileVer, controls_.TabSheet2}) {
         widget->setEnabled(enabled);
     }
+    SetEngineFileCommandsEnabled(enabled);
 }
 
 }  // namespace zun::app
