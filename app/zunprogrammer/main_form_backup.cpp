@@ -83,7 +83,9 @@ void TMainForm::ReadEnded(int result)
         QString reason;
         if (SaveBackup(path, reason)) {
             emit ReadFinished(result);
-            cycle_->Start(*FProg);  // the update itself; the controls stay disabled
+            // The update itself, the controls still disabled; the read's thread has ended, so the
+            // runner is free for it.
+            cycle_->Start(*FProg);
             return;
         }
         ShowMessage(MessageKind::Error,

@@ -38,14 +38,15 @@ std::optional<QString> QtUserInteraction::ChooseFileToOpen(QWidget* parent, cons
 std::optional<QString> QtUserInteraction::ChooseFileToSave(QWidget* parent, const QString& suggestedFile,
                                                            const QStringList& nameFilters)
 {
-    QFileDialog dialog(parent);
+    const QFileInfo suggested(suggestedFile);
+    QFileDialog dialog(parent, QString(), suggested.absolutePath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(nameFilters);
     if (!nameFilters.isEmpty()) {
         dialog.setDefaultSuffix(QFileInfo(nameFilters.constFirst()).suffix());  // "*.eep" -> "eep"
     }
-    dialog.selectFile(suggestedFile);
+    dialog.selectFile(suggested.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
