@@ -141,6 +141,36 @@ TEST_F(ReadIntoFile, FailedReadSavesNothingAndShowsWhereItStopped)
     EXPECT_TRUE(sandbox.ui->boxes[0].text.startsWith(QStringLiteral("Błąd odczytu pamięci.")));
 }
 
+// Closing the window while the remote is read waits for the read, then closes: no file is asked
+// for, and no update follows a backup.
+TEST(ClosingDuringARead, WaitsForItAndStartsNothingAfter)
+{
+    for (const bool backup : {false, true}) {
+        SCOPED_TRACE(backup ? "backup" : "into a file");
+        WindowSandbox sandbox;
+        sandbox.context.backupFolder = sandbox.Path(QStringLiteral("backups"));
+        sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 2048));
+        app::TMainForm& main = sandbox.Start();
+        WindowSandbox::ClickFile(*main.Controls().lbFileVer, QStringLiteral("T.eep"));
+        sandbox.ui->saveAnswers = QStringList{sandbox.Path(QStringLiteral("copy.eep"))};
+        QSignalSpy read(&main, &app::TMainForm::ReadFinished);
+        if (backup) {
+            main.Controls().mBackupBeforeUpdate->trigger();
+            main.Controls().bUpdate->click();
+        } else {
+            main.Controls().mReadMemory->trigger();
+        }
+        EXPECT_FALSE(main.close());  // the read's end arrives through the event loop
+        ASSERT_TRUE(read.wait(120000));
+        EXPECT_EQ(read.takeFirst().at(0).toInt(), 0);
+        EXPECT_FALSE(main.isVisible());
+        EXPECT_TRUE(sandbox.ui->askedSaveFiles.isEmpty());
+        EXPECT_FALSE(QFile::exists(sandbox.Path(QStringLiteral("copy.eep"))));
+        EXPECT_FALSE(main.CycleRunning());
+        EXPECT_EQ(sandbox.programmer.model.PageWrites(), 0u);
+    }
+}
+
 using SaveBusTrace = ReadFixture;
 
 TEST_F(SaveBusTrace, OfferedOnceACycleHasRunAndSavesItsDump)
