@@ -64,6 +64,16 @@ stop() {
   kill "$program" 2> /dev/null || true
   wait "$program" 2> /dev/null || true
 }
+# An open menu of the main window: the screen around the window's top left corner, as the menu
+# is a window of its own and may reach past the main window's edge.
+menu_shot() {
+  sleep 1.2
+  local id X Y WIDTH HEIGHT SCREEN WINDOW
+  id=$(xdotool search --onlyvisible --name 'ZUN Programmer - \[' | head -n 1)
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  import -window root -crop "460x290+$((X - 4))+$((Y - 24))" +repage "$repo/docs/$1.png"
+  echo "docs/$1.png"
+}
 # Clicks at a point of the main window's client area.
 click() {
   local id
@@ -75,13 +85,17 @@ for language in Polski English; do
   suffix=$([ "$language" = Polski ] && echo pl || echo en)
   start "$language"
   shot "main-empty-$suffix"
+  click 15 10    # the file menu
+  menu_shot "menu-file-$suffix"
+  xdotool key Escape
+  sleep 0.5
   click 30 226   # the third package of the list: TV.eez
   shot "main-tv-$suffix"
-  click 153 34   # the language button of the tool bar
+  click 176 34   # the language button of the tool bar
   shot "language-dialog-$suffix"
   xdotool key Escape
   sleep 0.5
-  click 183 34   # the about button of the tool bar
+  click 206 34   # the about button of the tool bar
   shot "about-$suffix"
   xdotool key Escape
   stop

@@ -7,9 +7,9 @@ namespace zun::app {
 
 namespace {
 
-constexpr std::array<const char*, 10> kToolIconFiles{
-    "icon_open",        "icon_close", "icon_update",   "icon_search", "icon_print",
-    "icon_print_setup", "icon_exit",  "icon_language", "icon_help",   "icon_about"};
+constexpr std::array<const char*, 11> kToolIconFiles{
+    "icon_open", "icon_close",    "icon_update", "icon_search", "icon_print", "icon_print_setup",
+    "icon_exit", "icon_language", "icon_help",   "icon_about",  "icon_read"};
 
 constexpr std::array<const char*, 6> kRemoteFiles{"remote_tv",  "remote_sat", "remote_dvd",
                                                   "remote_vcr", "remote_tv2", "remote_sat2"};

@@ -19,7 +19,8 @@ enum class ToolIcon {
     Exit,
     Language,
     Help,
-    About
+    About,
+    Read
 };
 
 QIcon ToolIconImage(ToolIcon icon);  // the menu and tool-bar icons (16 x 16)

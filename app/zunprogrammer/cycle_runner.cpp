@@ -40,15 +40,25 @@ ProgressHost& CycleRunner::Progress()
 
 bool CycleRunner::Start(TMemProg& engine)
 {
+    return Run([&engine] { return engine.ProgramMemory(); }, &CycleRunner::Finished);
+}
+
+bool CycleRunner::StartRead(TMemProg& engine, std::vector<std::uint8_t>& memory)
+{
+    return Run([&engine, &memory] { return engine.ReadMemory(memory); }, &CycleRunner::ReadFinished);
+}
+
+bool CycleRunner::Run(std::function<int()> work, void (CycleRunner::*finished)(int))
+{
     if (thread_ != nullptr) {
         return false;
     }
     emit Busy();
-    thread_ = QThread::create([this, &engine] { result_ = engine.ProgramMemory(); });
-    connect(thread_, &QThread::finished, this, [this] {
+    thread_ = QThread::create([this, work = std::move(work)] { result_ = work(); });
+    connect(thread_, &QThread::finished, this, [this, finished] {
         thread_->deleteLater();
         thread_ = nullptr;
-        emit Finished(result_);
+        emit(this->*finished)(result_);
     });
     thread_->start();
     return true;

@@ -2,7 +2,10 @@
 
 #include <QObject>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QThread;
 
@@ -30,6 +33,9 @@ public:
     bool Running() const { return thread_ != nullptr; }
     // Starts a cycle of `engine`; false (and nothing started) while one runs.
     bool Start(TMemProg& engine);
+    // Starts a read of the whole memory of `engine` into `memory`, which must stay untouched
+    // until ReadFinished; false (and nothing started) while a cycle runs.
+    bool StartRead(TMemProg& engine, std::vector<std::uint8_t>& memory);
 
 signals:
     void ProgressMaximum(int maximum);
@@ -37,9 +43,13 @@ signals:
     // A cycle has started: until Finished, nothing else may reach the engine.
     void Busy();
     void Finished(int result);
+    // A read has ended; its memory is whole when the result is 0.
+    void ReadFinished(int result);
 
 private:
     class SignallingProgress;
+
+    bool Run(std::function<int()> work, void (CycleRunner::*finished)(int));
 
     std::unique_ptr<SignallingProgress> progress_;
     QThread* thread_ = nullptr;

@@ -82,6 +82,7 @@ void TMainForm::FormCreate()
     connect(cycle_.get(), &CycleRunner::Finished, this, [this](int result) { CycleEnded(result); });
 
     LoadConfig();
+    PrepareReadCommands();
     ApplyCreationRule();
     hintHook_ = std::make_unique<HintShowHook>();
     translation_.RebuildTitle();

@@ -59,7 +59,8 @@ struct OtherWindows {
 // MainFormBatchHost). Its own files:
 // main_form.cpp (start-up, paint, end), main_form_layout.cpp, main_form_port.cpp,
 // main_form_current_file.cpp, main_form_update.cpp, main_form_browser.cpp,
-// main_form_compression.cpp, main_form_batch.cpp, main_form_commands.cpp.
+// main_form_compression.cpp, main_form_batch.cpp, main_form_commands.cpp, main_form_backup.cpp,
+// main_form_trace.cpp.
 class TMainForm final : public QMainWindow {
     Q_OBJECT
 
@@ -80,6 +81,10 @@ public:
 signals:
     // A programming cycle ended and its result box was closed.
     void UpdateFinished(int result);
+    // A read of the remote's memory ended: into a file (after its boxes and the file chooser), or
+    // the backup before an update (after its box when it failed; the update follows one that
+    // succeeded).
+    void ReadFinished(int result);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -121,6 +126,28 @@ private:
     void CycleStarted();
     void CycleEnded(int result);
     void SetCycleControlsEnabled(bool enabled);
+    // What the result box of an engine run shows under "Show Details": the port's reason for 1,
+    // the failure's translated detail for 2 and 3.
+    QString FailureDetailFor(int result) const;
+
+    // Reading the remote's memory into a file and the backup before an update
+    // (main_form_backup.cpp).
+    enum class ReadPurpose {
+        File,
+        Backup
+    };
+    void PrepareReadCommands();
+    void mReadMemoryClick();
+    void mBackupBeforeUpdateClick(bool checked);
+    void StartRead(ReadPurpose purpose);
+    void ReadEnded(int result);
+    QString ReadFailureText(int result) const;
+    bool SaveBackup(QString& path, QString& reason) const;
+    void SaveReadMemory();
+    void SetEngineFileCommandsEnabled(bool enabled);
+
+    // The last cycle's bus trace (main_form_trace.cpp).
+    void mSaveTraceClick();
 
     // File browser and file commands (main_form_browser.cpp).
     void AimBrowserAt(const QString& folder);
@@ -172,6 +199,8 @@ private:
 
     std::unique_ptr<CycleRunner> cycle_;
     std::unique_ptr<TMemProg> FProg;
+    std::vector<std::uint8_t> readMemory_;  // the cycle's thread fills it until ReadFinished
+    ReadPurpose readPurpose_ = ReadPurpose::File;
     QString FFileName;
 
     TELanguage Lg;

@@ -28,6 +28,9 @@ struct MainFormControls {
     QAction* mOpenFile = nullptr;
     QAction* mCloseFile = nullptr;
     QAction* mUpdate = nullptr;
+    QAction* mBackupBeforeUpdate = nullptr;  // checkable, remembered in the settings file
+    QAction* mReadMemory = nullptr;
+    QAction* mSaveTrace = nullptr;
     QAction* mSearch = nullptr;
     QAction* mPrint = nullptr;
     QAction* mPrintSetup = nullptr;

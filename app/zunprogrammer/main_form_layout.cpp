@@ -107,6 +107,13 @@ void TMainForm::BuildMenus()
     controls_.mOpenFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     controls_.mCloseFile = MenuEntry(this, "mCloseFile", QStringLiteral("Zamknij Plik..."), ToolIcon::Close);
     controls_.mUpdate = MenuEntry(this, "mUpdate", QStringLiteral("Aktualizuj"), ToolIcon::Update);
+    controls_.mBackupBeforeUpdate =
+        Named(new QAction(QStringLiteral("Kopia zapasowa przed aktualizacją"), this), "mBackupBeforeUpdate");
+    controls_.mBackupBeforeUpdate->setCheckable(true);
+    controls_.mReadMemory =
+        MenuEntry(this, "mReadMemory", QStringLiteral("Odczytaj pamięć pilota do pliku…"), ToolIcon::Read);
+    controls_.mSaveTrace =
+        Named(new QAction(QStringLiteral("Zapisz przebieg magistrali…"), this), "mSaveTrace");
     controls_.mSearch = MenuEntry(this, "mSearch", QStringLiteral("Szukaj i Pobierz ..."), ToolIcon::Search);
     controls_.mPrint = MenuEntry(this, "mPrint", QStringLiteral("Drukuj instrukcję"), ToolIcon::Print);
     controls_.mPrintSetup =
@@ -120,6 +127,10 @@ void TMainForm::BuildMenus()
     controls_.mmFile->addAction(controls_.mOpenFile);
     controls_.mmFile->addAction(controls_.mCloseFile);
     controls_.mmFile->addAction(controls_.mUpdate);
+    controls_.mmFile->addAction(controls_.mBackupBeforeUpdate);
+    Named(controls_.mmFile->addSeparator(), "N9");
+    controls_.mmFile->addAction(controls_.mReadMemory);
+    controls_.mmFile->addAction(controls_.mSaveTrace);
     Named(controls_.mmFile->addSeparator(), "N1");
     controls_.mmFile->addAction(controls_.mSearch);
     Named(controls_.mmFile->addSeparator(), "N8");
@@ -139,6 +150,10 @@ void TMainForm::BuildMenus()
     connect(controls_.mOpenFile, &QAction::triggered, this, [this] { mOpenFileClick(); });
     connect(controls_.mCloseFile, &QAction::triggered, this, [this] { mCloseFileClick(); });
     connect(controls_.mUpdate, &QAction::triggered, this, [this] { BAutoClick(); });
+    connect(controls_.mBackupBeforeUpdate, &QAction::triggered, this,
+            [this](bool checked) { mBackupBeforeUpdateClick(checked); });
+    connect(controls_.mReadMemory, &QAction::triggered, this, [this] { mReadMemoryClick(); });
+    connect(controls_.mSaveTrace, &QAction::triggered, this, [this] { mSaveTraceClick(); });
     connect(controls_.mSearch, &QAction::triggered, this, [this] { mSearchClick(); });
     connect(controls_.mPrint, &QAction::triggered, this, [this] { mPrintClick(); });
     connect(controls_.mPrintSetup, &QAction::triggered, this, [this] { mPrintSetupClick(); });
@@ -178,6 +193,7 @@ void TMainForm::BuildToolBar()
     button("ToolButton1", controls_.mOpenFile);
     button("ToolButton3", controls_.mCloseFile);
     button("ToolButton4", controls_.mUpdate);
+    button("ToolButton11", controls_.mReadMemory);
     Named(bar->addSeparator(), "ToolButton12");
     button("ToolButton5", controls_.mSearch);
     Named(bar->addSeparator(), "ToolButton13");

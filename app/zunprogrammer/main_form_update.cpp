@@ -6,6 +6,7 @@
 #include "main_form.h"
 
 #include "cycle_runner.h"
+#include "failure_detail_text.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
@@ -30,6 +31,10 @@ void TMainForm::BAutoClick()
         ShowMessage(missing.kind, missing.text);
         return;
     }
+    if (controls_.mBackupBeforeUpdate->isChecked()) {
+        StartRead(ReadPurpose::Backup);  // the update follows once the copy is saved
+        return;
+    }
     cycle_->Start(*FProg);
 }
 
@@ -43,10 +48,9 @@ void TMainForm::CycleEnded(int result)
 {
     const UserMessage message = UpdateResultMessage(result, controls_.cbCom->currentText(), Translations());
     // A port that exists but would not open: the system's reason helps the user more than
-    // any advice (a missing permission names the group to join).
-    const QString detail = CycleResultOf(result) == CycleResult::PortNotOpened
-        ? QString::fromStdString(FProg->LinkError())
-        : QString();
+    // any advice (a missing permission names the group to join). A remote that did not answer
+    // or take its image: where on the bus it stopped and what it saw there.
+    const QString detail = FailureDetailFor(result);
     if (CycleResultOf(result) == CycleResult::Success) {
         controls_.ProgressBar->setValue(controls_.ProgressBar->maximum());  // full under the success box
     }
@@ -59,6 +63,20 @@ void TMainForm::CycleEnded(int result)
     }
 }
 
+QString TMainForm::FailureDetailFor(int result) const
+{
+    switch (CycleResultOf(result)) {
+    case CycleResult::Success:
+        return {};
+    case CycleResult::PortNotOpened:
+        return QString::fromStdString(FProg->LinkError());
+    case CycleResult::NoAnswer:
+    case CycleResult::WriteFailed:
+        break;
+    }
+    return FailureDetailText(FProg->Failure(), Translations());
+}
+
 void TMainForm::SetCycleControlsEnabled(bool enabled)
 {
     for (QAction* action : {controls_.mUpdate, controls_.mOpenFile, controls_.mCloseFile}) {
@@ -69,6 +87,7 @@ void TMainForm::SetCycleControlsEnabled(bool enabled)
              controls_.lbFileVer, controls_.TabSheet2}) {
         widget->setEnabled(enabled);
     }
+    SetEngineFileCommandsEnabled(enabled);
 }
 
 }  // namespace zun::app

@@ -5,6 +5,8 @@
 
 #include "zun/localisation/program_location.h"
 
+#include <QStandardPaths>
+
 namespace zun::app {
 
 QString ProgramContext::ProgramFolder() const
@@ -19,6 +21,14 @@ QString ProgramContext::ProgramFolder() const
 QString ProgramContext::SettingsFile() const
 {
     return SettingsFilePath(language.program);
+}
+
+QString ProgramContext::BackupFolder() const
+{
+    if (!backupFolder.isEmpty()) {
+        return backupFolder;
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1String("/backups");
 }
 
 ProgramContext ContextOfThisProcess(const QStringList& arguments)

@@ -33,9 +33,13 @@ struct ProgramContext {
     // Where the batch switches' messages go besides their boxes, for scripts and terminals.
     std::ostream* terminalOut = &std::cout;
     std::ostream* terminalErr = &std::cerr;
+    // Where the copies of the remote's memory taken before updates go; empty: the user's data
+    // folder's "backups".
+    QString backupFolder;
 
     QString ProgramFolder() const;  // without a trailing separator
     QString SettingsFile() const;
+    QString BackupFolder() const;
 };
 
 // This process: the program's own location, Qt's boxes and choosers, the real ports.

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -28,6 +29,24 @@ std::optional<QString> QtUserInteraction::ChooseFileToOpen(QWidget* parent, cons
     QFileDialog dialog(parent, QString(), folder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(nameFilters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtUserInteraction::ChooseFileToSave(QWidget* parent, const QString& suggestedFile,
+                                                           const QStringList& nameFilters)
+{
+    const QFileInfo suggested(suggestedFile);
+    QFileDialog dialog(parent, QString(), suggested.absolutePath());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(nameFilters);
+    if (!nameFilters.isEmpty()) {
+        dialog.setDefaultSuffix(QFileInfo(nameFilters.constFirst()).suffix());  // "*.eep" -> "eep"
+    }
+    dialog.selectFile(suggested.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -11,6 +11,8 @@ public:
                      const QString& detail) override;
     std::optional<QString> ChooseFileToOpen(QWidget* parent, const QString& folder,
                                             const QStringList& nameFilters) override;
+    std::optional<QString> ChooseFileToSave(QWidget* parent, const QString& suggestedFile,
+                                            const QStringList& nameFilters) override;
     std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
                                         const QString& startFolder) override;
     void RunModal(QDialog& dialog) override;

@@ -27,6 +27,11 @@ public:
     // The open-file box: the chosen existing file, or nothing when the user cancels.
     virtual std::optional<QString> ChooseFileToOpen(QWidget* parent, const QString& folder,
                                                     const QStringList& nameFilters) = 0;
+    // The save-file box, opened on `suggestedFile` (its folder and name): the chosen file, which
+    // may not exist yet, or nothing when the user cancels. The first filter's extension is added
+    // to a name typed without one; replacing an existing file is confirmed in the box.
+    virtual std::optional<QString> ChooseFileToSave(QWidget* parent, const QString& suggestedFile,
+                                                    const QStringList& nameFilters) = 0;
     // The folder browser: the chosen existing folder, or nothing when the user cancels.
     virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
                                                 const QString& startFolder) = 0;

@@ -47,6 +47,10 @@ public:
     {
         return fileToOpen;
     }
+    std::optional<QString> ChooseFileToSave(QWidget*, const QString&, const QStringList&) override
+    {
+        return {};
+    }
     std::optional<QString> ChooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
     void RunModal(QDialog&) override {}
     bool OpenWithDesktop(const QUrl&) override { return true; }

@@ -57,6 +57,50 @@ const std::vector<ResultText>& ResultTexts()
         // The package's name follows.
         {ResultTextId::NoImageInPackage, "strErrNoImage",
          "Pakiet nie zawiera obrazu pamięci pilota (*.eep): ", kNotAPattern},
+        // The detail of a failure. Numbers are decimal, addresses and bytes hexadecimal ("0x25A",
+        // "0x41"); the system's own words follow a failed call in brackets, untranslated.
+        {ResultTextId::DetailLinkOpen, "strDetLinkOpen", "Otwarcie łącza: %s", 1},
+        {ResultTextId::DetailBusRecovery, "strDetBus", "Zwalnianie magistrali", kNotAPattern},
+        {ResultTextId::DetailBusClockLow, "strDetBusClock",
+         "Zwalnianie magistrali: linia zegara (SCL) ma stan niski", kNotAPattern},
+        // The clock pulses given.
+        {ResultTextId::DetailBusDataLow, "strDetBusData",
+         "Zwalnianie magistrali: linia danych (SDA) ma stan niski po impulsach zegara: %s", 1},
+        // The page, its first address.
+        {ResultTextId::DetailPageWrite, "strDetPage", "Zapis strony %s (adres %s)", 2},
+        {ResultTextId::DetailReadSetup, "strDetReadSetup", "Przygotowanie odczytu od adresu %s", 1},
+        {ResultTextId::DetailNotDelivered, "strDetNotDelivered",
+         "Odczyt strony %s (adres %s): bajty nie dotarły", 2},
+        // Differing bytes, bytes compared, the first differing address, the byte written there and
+        // the byte read.
+        {ResultTextId::DetailDiffers, "strDetDiffers",
+         "Odczyt kontrolny: różnych bajtów %s z %s, pierwszy pod adresem %s (zapisany %s, odczytany %s)", 5},
+        {ResultTextId::DetailBusBusy, "strDetBusBusy",
+         "magistrala nie była wolna dla warunku START (linia danych w stanie niskim)", kNotAPattern},
+        {ResultTextId::DetailControlByte, "strDetControl", "brak potwierdzenia bajtu sterującego %s", 1},
+        {ResultTextId::DetailWordAddress, "strDetWordAddr", "brak potwierdzenia adresu słowa %s", 1},
+        // The byte, its address.
+        {ResultTextId::DetailDataByte, "strDetDataByte", "brak potwierdzenia bajtu danych %s dla adresu %s",
+         2},
+        {ResultTextId::DetailFailedCall, "strDetCall", "wywołanie %s nie powiodło się", 1},
+        // The page after which, the attempts, the milliseconds.
+        {ResultTextId::DetailPolling, "strDetPolling",
+         "oczekiwanie na potwierdzenie po stronie %s przerwane: prób %s w %s ms", 3},
+        {ResultTextId::DetailPagesWritten, "strDetPagesWritten", "stron zapisanych wcześniej: %s", 1},
+        {ResultTextId::ReadFailed, "strErrReadMem",
+         "Błąd odczytu pamięci. Proponowane rozwiązania:\r\n\r\n"
+         "1. Sprawdź połączenie programatora z pilotem,\r\n"
+         "2. Sprawdź połączenie programatora z komputerem,\r\n"
+         "3. Sprawdź sposób włożenia baterii,\r\n"
+         "4. Wymień baterie w pilocie na nowe.",
+         kNotAPattern},
+        // The file's name follows.
+        {ResultTextId::ReadSaved, "strReadSaved", "Pamięć pilota zapisana w pliku: ", kNotAPattern},
+        {ResultTextId::BackupFailed, "strErrBackup",
+         "Kopia zapasowa pamięci pilota nie powiodła się - aktualizacja nie została rozpoczęta.",
+         kNotAPattern},
+        // The file's name follows; the system's reason is shown under the details.
+        {ResultTextId::SaveFailed, "strErrSaveFile", "Nie udało się zapisać pliku: ", kNotAPattern},
     };
     return texts;
 }

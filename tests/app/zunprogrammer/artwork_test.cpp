@@ -42,8 +42,8 @@ TEST(Artwork, EveryDrawingAtItsSizeAndAtTwiceIt)
         EXPECT_GT(VisiblePixels(single), single.width() * single.height() / 8) << path.toStdString();
         EXPECT_GT(VisiblePixels(twice), twice.width() * twice.height() / 8) << path.toStdString();
     }
-    // 10 tool icons, 3 window icons at 2 sizes, the application icon at 3, 6 remote pictures.
-    EXPECT_EQ(drawings, 10 + 3 * 2 + 3 + 6);
+    // 11 tool icons, 3 window icons at 2 sizes, the application icon at 3, 6 remote pictures.
+    EXPECT_EQ(drawings, 11 + 3 * 2 + 3 + 6);
 }
 
 void ExpectSizes(const QIcon& icon, const std::vector<int>& sizes, const std::string& what)
@@ -63,7 +63,7 @@ void ExpectSizes(const QIcon& icon, const std::vector<int>& sizes, const std::st
 
 TEST(Artwork, IconsAtEverySizeTheWindowsShow)
 {
-    for (int icon = 0; icon <= static_cast<int>(ToolIcon::About); ++icon) {
+    for (int icon = 0; icon <= static_cast<int>(ToolIcon::Read); ++icon) {
         ExpectSizes(ToolIconImage(static_cast<ToolIcon>(icon)), {16}, "tool icon " + std::to_string(icon));
     }
     ExpectSizes(ApplicationIcon(), {16, 32, 48}, "application icon");

@@ -55,5 +55,25 @@ TEST(CycleRunner, ReportsBySignalsOnTheWindowsThreadAndEndsLast)
     EXPECT_GT(std::count(reports.begin(), reports.end(), "position"), 0);
 }
 
+TEST(CycleRunner, ReadsOnItsThreadAndEndsWithTheReadsSignal)
+{
+    SimProgrammer programmer;
+    app::CycleRunner runner;
+    TMemProg engine(&runner.Progress());
+    programmer.Attach(engine);
+    programmer.model.Memory().fill(0xA5);
+    std::vector<std::uint8_t> memory;
+    QSignalSpy cycles(&runner, &app::CycleRunner::Finished);
+    QSignalSpy reads(&runner, &app::CycleRunner::ReadFinished);
+
+    ASSERT_TRUE(runner.StartRead(engine, memory));
+    EXPECT_FALSE(runner.Start(engine));  // one engine run at a time
+    ASSERT_TRUE(reads.wait(60000));
+    EXPECT_EQ(reads.takeFirst().at(0).toInt(), 0);
+    EXPECT_TRUE(cycles.isEmpty());
+    EXPECT_EQ(memory, std::vector<std::uint8_t>(2048, 0xA5));
+    EXPECT_EQ(programmer.model.PageWrites(), 0u);
+}
+
 }  // namespace
 }  // namespace zun::test

@@ -25,6 +25,19 @@ std::optional<QString> RecordingUserInteraction::ChooseFileToOpen(QWidget* /*par
     return answer;
 }
 
+std::optional<QString> RecordingUserInteraction::ChooseFileToSave(QWidget* /*parent*/,
+                                                                  const QString& suggestedFile,
+                                                                  const QStringList& nameFilters)
+{
+    askedSaveFiles.append(suggestedFile);
+    askedSaveFilters.append(nameFilters.join(QLatin1String(";;")));
+    const QString answer = saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    if (answer.isEmpty()) {
+        return std::nullopt;
+    }
+    return answer;
+}
+
 std::optional<QString> RecordingUserInteraction::ChooseFolder(QWidget* /*parent*/, const QString& title,
                                                               const QString& /*startFolder*/)
 {

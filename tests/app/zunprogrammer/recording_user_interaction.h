@@ -26,6 +26,8 @@ public:
                      const QString& detail) override;
     std::optional<QString> ChooseFileToOpen(QWidget* parent, const QString& folder,
                                             const QStringList& nameFilters) override;
+    std::optional<QString> ChooseFileToSave(QWidget* parent, const QString& suggestedFile,
+                                            const QStringList& nameFilters) override;
     std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
                                         const QString& startFolder) override;
     void RunModal(QDialog& dialog) override;
@@ -38,6 +40,9 @@ public:
     QStringList fileAnswers;  // from the front; none or an empty one: cancelled
     QStringList askedFileFolders;
     QStringList askedFileFilters;
+    QStringList saveAnswers;  // from the front; none or an empty one: cancelled
+    QStringList askedSaveFiles;
+    QStringList askedSaveFilters;
     QStringList folderAnswers;
     QStringList askedFolderTitles;
 

@@ -34,6 +34,28 @@ enum class ResultTextId {
     ClosingAfterUpdate,
     Copyright,
     NoImageInPackage,
+    // A failure's detail, built from the engine's record of it: the phase, then what was refused
+    // or failed, the polling that ran out, the pages written before.
+    DetailLinkOpen,
+    DetailBusRecovery,
+    DetailBusClockLow,
+    DetailBusDataLow,
+    DetailPageWrite,
+    DetailReadSetup,
+    DetailNotDelivered,
+    DetailDiffers,
+    DetailBusBusy,
+    DetailControlByte,
+    DetailWordAddress,
+    DetailDataByte,
+    DetailFailedCall,
+    DetailPolling,
+    DetailPagesWritten,
+    // Reading the remote's memory into a file, the backup before an update, saved files.
+    ReadFailed,
+    ReadSaved,
+    BackupFailed,
+    SaveFailed,
 };
 
 // A text that is no pattern is shown as it stands, a "%" included.
