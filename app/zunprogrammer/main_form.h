@@ -141,6 +141,8 @@ private:
     void btnCompressClick();
     void btnUnCompressClick();
     void RedrawBrowser();
+    // A package or folder name no file may have: an error box naming it, and true.
+    bool RefusesName(const QString& name);
 
     // Command line (main_form_batch.cpp).
     void HandleCommandLine();

@@ -57,6 +57,10 @@ const std::vector<ResultText>& ResultTexts()
         // The package's name follows.
         {ResultTextId::NoImageInPackage, "strErrNoImage",
          "Pakiet nie zawiera obrazu pamięci pilota (*.eep): ", kNotAPattern},
+        // A package or folder name no file name may be: the name follows.
+        {ResultTextId::UnusableName, "strErrBadName",
+         "Nazwa zawiera znak niedozwolony w nazwie pliku (* ? < > : | cudzysłów lub znak sterujący): ",
+         kNotAPattern},
     };
     return texts;
 }

@@ -34,6 +34,7 @@ enum class ResultTextId {
     ClosingAfterUpdate,
     Copyright,
     NoImageInPackage,
+    UnusableName,
 };
 
 // A text that is no pattern is shown as it stands, a "%" included.
