@@ -89,6 +89,9 @@ void TMainForm::BuildWindow()
     controls_.ProgressBar->setRange(0, 100);
     controls_.ProgressBar->setValue(0);
     controls_.ProgressBar->setContentsMargins(2, 2, 2, 2);
+    // Filled with the window's colour first, the bar is opaque: its many paints while a package
+    // unpacks leave the window behind it (and the language applied at each of its paints) alone.
+    controls_.ProgressBar->setAutoFillBackground(true);
     column->addWidget(controls_.ProgressBar);
     setCentralWidget(central);
 
@@ -331,6 +334,7 @@ void TMainForm::BuildStatus()
     controls_.StatusBar = Named(new QStatusBar(this), "StatusBar");
     controls_.StatusBar->setSizeGripEnabled(false);
     controls_.StatusBar->setFixedHeight(kStatusBarHeight);
+    controls_.StatusBar->setAutoFillBackground(true);  // opaque, as the progress bar
     controls_.statusSize = new QLabel(controls_.StatusBar);
     controls_.statusSize->setFixedWidth(104);
     controls_.statusFile = new QLabel(controls_.StatusBar);
