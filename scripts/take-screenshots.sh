@@ -74,6 +74,16 @@ menu_shot() {
   import -window root -crop "460x290+$((X - 4))+$((Y - 24))" +repage "$repo/docs/$1.png"
   echo "docs/$1.png"
 }
+# The screen around the main window and its frame, with what opens over it (a box, a list).
+screen_shot() {
+  sleep 1.2
+  local id x y w h
+  id=$(xdotool search --onlyvisible --name 'ZUN Programmer - \[' | head -n 1)
+  eval "$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/G\1=/p')"
+  x=$((GX > 60 ? GX - 60 : 0)); y=$((GY > 55 ? GY - 55 : 0)); w=$((GWIDTH + 120)); h=$((GHEIGHT + 70))
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$repo/docs/$1.png"
+  echo "docs/$1.png"
+}
 # Clicks at a point of the main window's client area.
 click() {
   local id
@@ -109,5 +119,13 @@ xdotool key Escape
 sleep 0.5
 click 130 345  # the compression tab
 shot "main-compression-pl"
+# The file-name box still holds the housing list's mask: "Kompresuj" refuses it, writing nothing.
+click 69 529   # "Kompresuj"
+screen_shot "compression-bad-name-pl"
+xdotool key Return
+sleep 0.5
+click 351 38   # the port box: the system's serial devices are looked for now
+screen_shot "port-list-pl"
+xdotool key Escape
 stop
 kill "$wm" "$xvfb" 2> /dev/null || true

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 
+class QFileDialog;
 class QLabel;
 #include <QPixmap>
 #include <QUrl>
@@ -168,6 +169,8 @@ private:
     void btnCompressClick();
     void btnUnCompressClick();
     void RedrawBrowser();
+    // A package or folder name no file may have: an error box naming it, and true.
+    bool RefusesName(const QString& name);
 
     // Command line (main_form_batch.cpp).
     void HandleCommandLine();
@@ -186,6 +189,9 @@ private:
     // The translated text of a key of the current language file, or the built-in text.
     TextLookup Translations() const;
     void SetOpenFilter(const QString& windowsFilter);
+    // OpenDialog1, the open-file box's settings, built when the box is first opened: its filter
+    // set, then the language applied to it.
+    QFileDialog& OpenDialog();
     // Asks the desktop to open a document or an address; tells the user when it cannot.
     void OpenWithDesktop(const QUrl& target, const QString& shownName);
 
@@ -195,7 +201,8 @@ private:
     std::unique_ptr<MainFormStatus> status_;
     std::unique_ptr<PortSetting> port_;
     CompressionTab* compression_ = nullptr;  // owned by the tab widget
-    std::vector<QPixmap> ImageList;  // the six remote pictures
+    std::vector<QPixmap> ImageList;  // the six remote pictures, each drawn when first shown
+    QString openFilter_;  // OpenDialog1's filter, kept until the box is built
 
     std::unique_ptr<CycleRunner> cycle_;
     std::unique_ptr<TMemProg> FProg;

@@ -10,6 +10,7 @@
 #include "cycle_runner.h"
 #include "saved_file.h"
 #include "widgets/file_list_box.h"
+#include "widgets/port_combo_box.h"
 
 #include "zun/engine/memprog.h"
 #include "zun/localisation/ini_file.h"

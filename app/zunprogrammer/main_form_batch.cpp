@@ -3,6 +3,7 @@
 #include "main_form.h"
 
 #include "batch_run.h"
+#include "decisions/update_messages.h"
 #include "main_form_batch_host.h"
 #include "terminal_batch_host.h"
 #include "widgets/file_list_box.h"
@@ -21,7 +22,8 @@ void TMainForm::HandleCommandLine()
     MainFormBatchHost window(*compression_, *status_,
                              {[this](MessageKind kind, const QString& text) { ShowMessage(kind, text); },
                               [this] { closeRequested_ = true; }, [this] { ShowCompressionMode(); },
-                              [this] { otherWindows_.showHelpForm(); }});
+                              [this] { otherWindows_.showHelpForm(); },
+                              [this](ResultTextId id) { return LookedUpText(id, Translations()); }});
     // Besides its box, every message reaches the terminal the switch was given in.
     batch::EchoingBatchHost host(window, *context_.terminalOut, *context_.terminalErr);
     const batch::BatchOutcome outcome =

@@ -76,6 +76,11 @@ void MainFormBatchHost::ShowProgress(std::int32_t position, std::int32_t total)
     status_.ShowProgress(position, total);
 }
 
+std::string MainFormBatchHost::Text(ResultTextId id) const
+{
+    return window_.text(id).toStdString();
+}
+
 void MainFormBatchHost::ShowMessage(MessageKind kind, const std::string& text)
 {
     window_.showMessage(kind, QString::fromStdString(text));

@@ -20,6 +20,7 @@ public:
         std::function<void()> requestClose;
         std::function<void()> showCompressionMode;
         std::function<void()> showHelpWindow;
+        std::function<QString(ResultTextId)> text;  // a catalogue text in the window's language
     };
 
     MainFormBatchHost(CompressionTab& tab, MainFormStatus& status, WindowRequests window);
@@ -36,6 +37,7 @@ public:
     void ShowCompressingFile(const std::string& fileName) override;
     void ShowDecompressingFile(const std::string& fileName, bool& writeFile) override;
     void ShowProgress(std::int32_t position, std::int32_t total) override;
+    std::string Text(ResultTextId id) const override;
     void ShowMessage(MessageKind kind, const std::string& text) override;
     void ShowPackerMessage(const std::string& text) override;
     void RequestClose() override;

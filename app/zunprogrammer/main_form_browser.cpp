@@ -69,9 +69,8 @@ void TMainForm::lbFileVerClick()
 
 void TMainForm::mOpenFileClick()
 {
-    const auto* dialog = findChild<QFileDialog*>(QStringLiteral("OpenDialog1"));
     const std::optional<QString> chosen =
-        context_.ui->ChooseFileToOpen(this, controls_.lbFile->Directory(), dialog->nameFilters());
+        context_.ui->ChooseFileToOpen(this, controls_.lbFile->Directory(), OpenDialog().nameFilters());
     if (!chosen) {
         return;
     }

@@ -94,6 +94,7 @@ TextLookup TMainForm::Translations() const
 void TMainForm::SetOpenFilter(const QString& windowsFilter)
 {
     // The open-file box takes its filter in the form language files give it.
+    openFilter_ = windowsFilter;
     if (auto dialog = translation_.FindComponent(QStringLiteral("OpenDialog1"))) {
         dialog->SetStringProperty(QStringLiteral("Filter"), windowsFilter);
     }

@@ -3,9 +3,13 @@
 #include "main_form.h"
 
 #include "compression_tab.h"
+#include "decisions/update_messages.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
+
+#include "zun/archive/archive_error.h"
+#include "zun/archive/path_text.h"
 
 namespace zun::app {
 
@@ -31,6 +35,9 @@ void TMainForm::btnDestFolderClick()
 
 void TMainForm::btnCompressClick()
 {
+    // The file-name box may still hold a mask, such as the housing list's "*.eep".
+    if (RefusesName(compression_->FileName()))
+        return;
     if (compression_->Compress()) {
         RedrawBrowser();
     }
@@ -38,9 +45,22 @@ void TMainForm::btnCompressClick()
 
 void TMainForm::btnUnCompressClick()
 {
+    if (RefusesName(compression_->FileName()) || RefusesName(compression_->DestFolder()))
+        return;
     if (compression_->UnCompress()) {
         RedrawBrowser();
     }
+}
+
+bool TMainForm::RefusesName(const QString& name)
+{
+    const std::string text = name.toStdString();
+    if (path_text::FindRefusedNameCharacter(text) == std::string::npos)
+        return false;
+    ShowMessage(MessageKind::Error,
+                LookedUpText(ResultTextId::UnusableName, Translations())
+                    + QString::fromStdString(ShownText(text)));
+    return true;
 }
 
 void TMainForm::RedrawBrowser()

@@ -19,6 +19,7 @@ namespace zun::app {
 class DirectoryListBox;
 class DriveComboBox;
 class FileListBox;
+class PortComboBox;
 
 // The main window's controls, each carrying its name as its object name (language files
 // address them by it). Qt owns them through the window.
@@ -44,7 +45,7 @@ struct MainFormControls {
     QToolBar* ToolBar1 = nullptr;
     QToolButton* ToolButton9 = nullptr;
     QLabel* lbCom = nullptr;
-    QComboBox* cbCom = nullptr;
+    PortComboBox* cbCom = nullptr;
 
     DriveComboBox* cbDrive = nullptr;
     DirectoryListBox* lbDirectory = nullptr;

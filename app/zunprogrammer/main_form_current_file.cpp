@@ -7,6 +7,8 @@
 // file's.
 #include "main_form.h"
 
+#include "artwork_names.h"
+
 #include "image_file_load.h"
 #include "main_form_status.h"
 #include "widgets/file_list_box.h"
@@ -97,7 +99,12 @@ void TMainForm::AbandonCurrentFile()
 void TMainForm::ShowModel(int pictureIndex, const QString& name)
 {
     if (pictureIndex >= 0 && pictureIndex < static_cast<int>(ImageList.size())) {
-        controls_.rcImage->setPixmap(ImageList[static_cast<std::size_t>(pictureIndex)]);
+        QPixmap& picture = ImageList[static_cast<std::size_t>(pictureIndex)];
+        if (picture.isNull()) {
+            picture = context_.remotePicture ? context_.remotePicture(pictureIndex, devicePixelRatioF())
+                                             : RemotePicture(pictureIndex, devicePixelRatioF());
+        }
+        controls_.rcImage->setPixmap(picture);
     }
     controls_.rcName->setText(name);
     controls_.rcImage->show();

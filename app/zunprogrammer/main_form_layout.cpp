@@ -11,6 +11,7 @@
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
 #include "widgets/markup_label.h"
+#include "widgets/port_combo_box.h"
 #include "widgets/tool_bar_button.h"
 
 #include <QAction>
@@ -89,6 +90,9 @@ void TMainForm::BuildWindow()
     controls_.ProgressBar->setRange(0, 100);
     controls_.ProgressBar->setValue(0);
     controls_.ProgressBar->setContentsMargins(2, 2, 2, 2);
+    // Filled with the window's colour first, the bar is opaque: its many paints while a package
+    // unpacks leave the window behind it (and the language applied at each of its paints) alone.
+    controls_.ProgressBar->setAutoFillBackground(true);
     column->addWidget(controls_.ProgressBar);
     setCentralWidget(central);
 
@@ -161,12 +165,6 @@ void TMainForm::BuildMenus()
     connect(controls_.mmLanguage, &QAction::triggered, this, [this] { mmLanguageClick(); });
     connect(controls_.mHelp, &QAction::triggered, this, [this] { mHelpClick(); });
     connect(controls_.mAbout, &QAction::triggered, this, [this] { mmAboutClick(); });
-
-    // The open-file box's settings live on a component of their own, so a language file can
-    // translate its filter like any other text of the window.
-    auto* openDialog = Named(new QFileDialog(this), "OpenDialog1");
-    openDialog->setFileMode(QFileDialog::ExistingFile);
-    openDialog->setDefaultSuffix(QStringLiteral("eep"));
 }
 
 void TMainForm::BuildToolBar()
@@ -213,7 +211,7 @@ void TMainForm::BuildToolBar()
     controls_.lbCom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     controls_.lbCom->setMinimumWidth(1);
     bar->addWidget(controls_.lbCom);
-    controls_.cbCom = Named(new QComboBox(bar), "cbCom");
+    controls_.cbCom = Named(new PortComboBox(bar), "cbCom");
     controls_.cbCom->setFixedWidth(74);
     controls_.cbCom->addItems(kStandardPorts);
     bar->addWidget(controls_.cbCom);
@@ -347,6 +345,7 @@ void TMainForm::BuildStatus()
     controls_.StatusBar = Named(new QStatusBar(this), "StatusBar");
     controls_.StatusBar->setSizeGripEnabled(false);
     controls_.StatusBar->setFixedHeight(kStatusBarHeight);
+    controls_.StatusBar->setAutoFillBackground(true);  // opaque, as the progress bar
     controls_.statusSize = new QLabel(controls_.StatusBar);
     controls_.statusSize->setFixedWidth(104);
     controls_.statusFile = new QLabel(controls_.StatusBar);
@@ -357,12 +356,26 @@ void TMainForm::BuildStatus()
     setStatusBar(controls_.StatusBar);
 }
 
+// The open-file box's settings live on a component of their own, so a language file can
+// translate its filter like any other text of the window. Building a file dialog costs much
+// (it reads the folder it remembers), so it waits for the first use.
+QFileDialog& TMainForm::OpenDialog()
+{
+    if (auto* built = findChild<QFileDialog*>(QStringLiteral("OpenDialog1"))) {
+        return *built;
+    }
+    auto* openDialog = Named(new QFileDialog(this), "OpenDialog1");
+    openDialog->setFileMode(QFileDialog::ExistingFile);
+    openDialog->setDefaultSuffix(QStringLiteral("eep"));
+    SetOpenFilter(openFilter_);
+    FormPaint();  // a filter of the language file's, as on the window's next paint
+    return *openDialog;
+}
+
+// Six places for the remote pictures: each is drawn when an image of its model is first shown.
 void TMainForm::LoadPictures()
 {
-    ImageList.clear();
-    for (int index = 0; index < 6; ++index) {
-        ImageList.push_back(RemotePicture(index, devicePixelRatioF()));
-    }
+    ImageList.assign(6, QPixmap());
 }
 
 }  // namespace zun::app

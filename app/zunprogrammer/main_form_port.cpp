@@ -3,6 +3,7 @@
 #include "main_form.h"
 
 #include "port_setting.h"
+#include "widgets/port_combo_box.h"
 
 #include "zun/engine/memprog.h"
 
@@ -11,9 +12,9 @@ namespace zun::app {
 void TMainForm::LoadConfig()
 {
     port_ = std::make_unique<PortSetting>(*controls_.cbCom, context_.SettingsFile());
-    const std::vector<SerialDevice> reported =
-        context_.serialDevices ? context_.serialDevices() : std::vector<SerialDevice>{};
-    FProg->SetPortName(port_->Load(reported).toStdString());
+    FProg->SetPortName(port_->Load(context_.serialDevices).toStdString());
+    // The system's serial devices are looked for when the user opens the port box.
+    controls_.cbCom->SetBeforePopup([this] { port_->OfferDevices(); });
 }
 
 void TMainForm::cbComChange()

@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace zun::app {
 
 MainFormStatus::MainFormStatus(const MainFormControls& controls,
@@ -36,9 +38,13 @@ void MainFormStatus::ShowProgress(std::int32_t position, std::int32_t total)
 {
     // An empty file reports a total of 0; a range of 0 ... 0 would make the bar a busy
     // indicator instead of an empty bar.
-    controls_.ProgressBar->setRange(0, total > 0 ? total : 1);
-    controls_.ProgressBar->setValue(total > 0 ? position : 0);
-    controls_.ProgressBar->repaint();
+    QProgressBar* bar = controls_.ProgressBar;
+    const std::int32_t maximum = total > 0 ? total : 1;
+    if (bar->minimum() != 0 || bar->maximum() != maximum)
+        bar->setRange(0, maximum);
+    // The bar paints itself at once, and only when its fill moves by a pixel: a report per KiB
+    // unpacked would otherwise be a paint per KiB.
+    bar->setValue(std::clamp(position, 0, maximum));
 }
 
 void MainFormStatus::ShowWorkingOn(const std::string& fileName)

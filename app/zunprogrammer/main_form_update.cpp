@@ -10,6 +10,7 @@
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
+#include "widgets/port_combo_box.h"
 
 #include "zun/engine/memprog.h"
 

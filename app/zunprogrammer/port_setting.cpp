@@ -28,17 +28,33 @@ PortSetting::PortSetting(QComboBox& box, QString settingsFile)
     : box_(box), settingsFile_(std::move(settingsFile))
 {}
 
-QString PortSetting::Load(const std::vector<SerialDevice>& reported)
+QString PortSetting::Load(std::function<std::vector<SerialDevice>()> reported)
 {
-    const std::vector<SerialDevice> extra = ExtraSerialDevices(reported);
-    for (const SerialDevice& device : extra) {
-        box_.addItem(device.shownName, device.path);
-    }
+    reported_ = std::move(reported);
     const IniFile settings(settingsFile_);
     const int com = settings.ReadInteger(kConfig, kCom, 1);
     const QString device = QFile::decodeName(settings.ReadString(kConfig, kDevice, QByteArray()));
+    const std::vector<SerialDevice> extra = device.isEmpty() ? std::vector<SerialDevice>{} : AddDevices();
     box_.setCurrentIndex(StartupPortIndex(com, device, extra));
     return PortNameOf(box_, box_.currentIndex());
+}
+
+void PortSetting::OfferDevices()
+{
+    if (!offered_) {
+        AddDevices();
+    }
+}
+
+std::vector<SerialDevice> PortSetting::AddDevices()
+{
+    offered_ = true;
+    const std::vector<SerialDevice> extra =
+        ExtraSerialDevices(reported_ ? reported_() : std::vector<SerialDevice>{});
+    for (const SerialDevice& device : extra) {
+        box_.addItem(device.shownName, device.path);
+    }
+    return extra;
 }
 
 std::optional<QString> PortSetting::Chosen() const

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,16 +19,23 @@ class PortSetting {
 public:
     PortSetting(QComboBox& box, QString settingsFile);
 
-    // Offers the reported adapters after the five items and selects the remembered item: the
-    // port name the engine opens.
-    QString Load(const std::vector<SerialDevice>& reported);
+    // Selects the remembered item: the port name the engine opens. The system is asked for its
+    // serial devices (`reported`) only when an adapter is remembered, whose item must be there
+    // to be selected; otherwise not before the list first opens (OfferDevices).
+    QString Load(std::function<std::vector<SerialDevice>()> reported);
+    // Offers the reported adapters after the five items, once; the chosen item stays chosen.
+    void OfferDevices();
     // The port name of the chosen item; nothing while the box's text is no item.
     std::optional<QString> Chosen() const;
     void Save() const;
 
 private:
+    std::vector<SerialDevice> AddDevices();
+
     QComboBox& box_;
     QString settingsFile_;
+    std::function<std::vector<SerialDevice>()> reported_;
+    bool offered_ = false;
 };
 
 }  // namespace zun::app

@@ -5,6 +5,7 @@
 
 #include "zun/localisation/language_context.h"
 
+#include <QPixmap>
 #include <QStringList>
 
 #include <functional>
@@ -30,6 +31,8 @@ struct ProgramContext {
     std::function<void(TMemProg&)> prepareEngine;
     // The serial devices the system reports now (the port box offers them after its five items).
     std::function<std::vector<SerialDevice>()> serialDevices;
+    // Draws remote picture `index` for a screen of that pixel ratio; empty: the compiled-in artwork.
+    std::function<QPixmap(int index, qreal devicePixelRatio)> remotePicture;
     // Where the batch switches' messages go besides their boxes, for scripts and terminals.
     std::ostream* terminalOut = &std::cout;
     std::ostream* terminalErr = &std::cerr;

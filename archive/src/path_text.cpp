@@ -36,6 +36,18 @@ bool HasExtension(std::string_view path, std::string_view extension)
     return ExtractFileExt(path) == extension;
 }
 
+std::size_t FindRefusedNameCharacter(std::string_view path)
+{
+    const bool drive = path.size() >= 2 && path[1] == ':'
+        && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    for (std::size_t i = drive ? 2 : 0; i < path.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(path[i]);
+        if (byte < 0x20 || kRefusedNameCharacters.find(path[i]) != std::string_view::npos)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 void ApplyNamingRule(std::string& outputFolder, std::string& resultFileName, const std::string& imageFolder,
                      const std::string& imageName)
 {

@@ -198,6 +198,34 @@ INSTANTIATE_TEST_SUITE_P(Paths, ChangeExtension,
                                            ExtensionCase{"/a/x.tar.gz", "/a/x.tar.eez"},
                                            ExtensionCase{"/a/x.eez", "/a/x.eez"}, ExtensionCase{"", ".eez"}));
 
+struct NameCase {
+    std::string path;
+    std::size_t refusedAt;  // npos: a usable name
+};
+void PrintTo(const NameCase& value, std::ostream* out)
+{
+    *out << '"' << ShownText(value.path) << '"';
+}
+
+class RefusedNameCharacter : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(RefusedNameCharacter, IsFoundInEveryLevelButADrivesColon)
+{
+    EXPECT_EQ(path_text::FindRefusedNameCharacter(GetParam().path), GetParam().refusedAt);
+}
+
+constexpr std::size_t kUsable = std::string::npos;
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RefusedNameCharacter,
+    ::testing::Values(NameCase{"pilot.eez", kUsable}, NameCase{"/home/ą ę/pilot 2.eez", kUsable},
+                      NameCase{"C:\\piloty\\a.eez", kUsable}, NameCase{"d:pilot.eez", kUsable},
+                      NameCase{"", kUsable}, NameCase{"*.eep", 0}, NameCase{"*", 0}, NameCase{"a?.eez", 1},
+                      NameCase{"a<b", 1}, NameCase{"a>b", 1}, NameCase{"/x/a:b.eez", 4}, NameCase{"a\"b", 1},
+                      NameCase{"a|b", 1}, NameCase{"out*/a.eez", 3}, NameCase{"C:\\a:b", 4},
+                      NameCase{"1:x", 1}, NameCase{"a\tb", 1}, NameCase{"a\nb", 1},
+                      NameCase{std::string("a\0b", 3), 1}, NameCase{"a\x1f", 1}));
+
 TEST(PackageNaming, NamingRuleKeepsTheFirstImagesChoice)
 {
     std::string outputFolder;

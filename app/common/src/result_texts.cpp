@@ -101,6 +101,10 @@ const std::vector<ResultText>& ResultTexts()
          kNotAPattern},
         // The file's name follows; the system's reason is shown under the details.
         {ResultTextId::SaveFailed, "strErrSaveFile", "Nie udało się zapisać pliku: ", kNotAPattern},
+        // A package or folder name no file name may be: the name follows.
+        {ResultTextId::UnusableName, "strErrBadName",
+         "Nazwa zawiera znak niedozwolony w nazwie pliku (* ? < > : | cudzysłów lub znak sterujący): ",
+         kNotAPattern},
     };
     return texts;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "message_kind.h"
+#include "zun/app/result_texts.h"
 
 #include <cstdint>
 #include <string>
@@ -42,6 +43,9 @@ public:
     virtual void ShowCompressingFile(const std::string& FileName) = 0;
     virtual void ShowDecompressingFile(const std::string& FileName, bool& WriteFile) = 0;
     virtual void ShowProgress(std::int32_t Position, std::int32_t Total) = 0;
+
+    // A catalogue text in the window's language; without a window, the built-in text.
+    virtual std::string Text(app::ResultTextId id) const { return std::string(app::TextOf(id).builtIn); }
 
     // A modal box with one OK button.
     virtual void ShowMessage(MessageKind kind, const std::string& text) = 0;

@@ -65,11 +65,23 @@ BatchOutcome Closing(BatchSwitch ran, BatchHost& host, int exitStatus)
     return BatchOutcome{ran, exitStatus, true};
 }
 
+// A name the run would write under that no file may have ("*", "a?.eez"): an error box naming
+// it, before anything is written.
+bool RefusesName(BatchHost& host, const std::string& name)
+{
+    if (path_text::FindRefusedNameCharacter(name) == std::string::npos)
+        return false;
+    host.ShowMessage(MessageKind::Error, host.Text(app::ResultTextId::UnusableName) + ShownText(name));
+    return true;
+}
+
 BatchOutcome RunPacking(const BatchRequest& request, BatchHost& host, const WorkingFolderPaths& paths)
 {
     host.SetSrcFolderText(request.sourceFolder);
     host.SetFilenameText(request.packageName);
     host.SetDestFolderText(request.destinationFolder);
+    if (RefusesName(host, host.FilenameText()))
+        return Closing(request.kind, host, exit_status::kUsage);
     const std::string source = host.SrcFolderText();
     // Packing a folder that is not there would report an empty package as done.
     if (!fs::FolderExists(paths.OnDisk(source))) {

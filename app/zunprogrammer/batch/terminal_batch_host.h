@@ -38,6 +38,7 @@ public:
     {
         window_.ShowProgress(Position, Total);
     }
+    std::string Text(app::ResultTextId id) const override { return window_.Text(id); }
     void ShowMessage(MessageKind kind, const std::string& text) override;
     void ShowPackerMessage(const std::string& text) override;
     void RequestClose() override { window_.RequestClose(); }

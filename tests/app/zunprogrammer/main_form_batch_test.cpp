@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,6 +173,60 @@ TEST_F(CompressionTab, UnpackingIntoNoFolderFailsWithTheArchiversText)
     EXPECT_EQ(sandbox.ui->boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(sandbox.ui->boxes[0].text, QStringLiteral("Unable to create directory"));
     EXPECT_EQ(Controls().edFilename->text(), sandbox.Path(QStringLiteral("N.eez")));
+}
+
+// Every file and folder below the sandbox, relative to it.
+QStringList EntriesBelow(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator walk(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        entries << QDir(folder).relativeFilePath(walk.next());
+    entries.sort();
+    return entries;
+}
+
+TEST_F(CompressionTab, NamesNoFileMayHaveAreRefusedAndNothingIsWritten)
+{
+    sandbox.WriteFile(QStringLiteral("N.eez"), PackageBytes({{"", "N.eep", ImageBytes("QXAT1 ", 10)}}));
+    const QString prefix = QStringLiteral(
+        "Nazwa zawiera znak niedozwolony w nazwie pliku (* ? < > : | cudzysłów lub znak sterujący): ");
+    struct Row {
+        QPushButton* button;
+        QString fileName;
+        QString destFolder;
+        QString named;  // the name the box shows
+    };
+    const Row rows[] = {
+        {Controls().btnCompress, QStringLiteral("*.eep"), sandbox.Path(QStringLiteral("out")),
+         QStringLiteral("*.eep")},
+        {Controls().btnCompress, QStringLiteral("a?b"), sandbox.Path(QStringLiteral("out")),
+         QStringLiteral("a?b")},
+        {Controls().btnCompress, sandbox.Path(QStringLiteral("p\"q.eez")),
+         sandbox.Path(QStringLiteral("out")), sandbox.Path(QStringLiteral("p\"q.eez"))},
+        {Controls().btnUnCompress, QStringLiteral("*.eep"), sandbox.Path(QStringLiteral("out")),
+         QStringLiteral("*.eep")},
+        {Controls().btnUnCompress, sandbox.Path(QStringLiteral("N.eez")),
+         sandbox.Path(QStringLiteral("out|1")), sandbox.Path(QStringLiteral("out|1"))},
+        {Controls().btnUnCompress, sandbox.Path(QStringLiteral("N.eez")),
+         sandbox.Path(QStringLiteral("o\tut")), sandbox.Path(QStringLiteral("o\\x09ut"))},
+    };
+    Controls().edSrcFolder->setText(sandbox.Path(QStringLiteral("src")));
+    const QStringList before = EntriesBelow(sandbox.Folder());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fileName.toStdString() + " -> " + row.destFolder.toStdString());
+        Controls().edFilename->setText(row.fileName);
+        Controls().edDestFolder->setText(row.destFolder);
+        ASSERT_TRUE(row.button->isEnabled());
+        const std::size_t boxes = sandbox.ui->boxes.size();
+        row.button->click();
+        ASSERT_EQ(sandbox.ui->boxes.size(), boxes + 1);
+        EXPECT_EQ(sandbox.ui->boxes.back().kind, MessageKind::Error);
+        EXPECT_EQ(sandbox.ui->boxes.back().text, prefix + row.named);
+        EXPECT_EQ(EntriesBelow(sandbox.Folder()), before);
+        EXPECT_EQ(Controls().edFilename->text(), row.fileName);
+    }
 }
 
 class Instructions : public ::testing::Test {

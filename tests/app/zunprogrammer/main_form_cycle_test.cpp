@@ -5,6 +5,7 @@
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
+#include "widgets/port_combo_box.h"
 
 #include <QAction>
 #include <QComboBox>

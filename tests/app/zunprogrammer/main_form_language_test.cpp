@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,7 @@ enum class TextRoad {
     DocumentNotOpened,  // the desktop opened nothing: the error box
     AboutCopyright,  // the about window's maker's notice
     PackageWithoutImage,  // a package of documents only: the error box names it
+    UnusableName,  // packing under the housing list's mask: the error box names it
 };
 
 struct TextCase {
@@ -116,6 +119,11 @@ QString ShownText(WindowSandbox& sandbox, TextRoad road)
         sandbox.ui->fileAnswers = {
             sandbox.WriteFile(QStringLiteral("docs.eez"), PackageBytes({{"", "docs.pdf", "%PDF-1.4"}}))};
         sandbox.Main().Controls().mOpenFile->trigger();
+        return sandbox.ui->boxes.empty() ? QString() : sandbox.ui->boxes.back().text;
+    case TextRoad::UnusableName:
+        sandbox.Main().Controls().edSrcFolder->setText(sandbox.Folder());
+        sandbox.Main().Controls().edFilename->setText(QStringLiteral("*.eep"));
+        sandbox.Main().Controls().btnCompress->click();
         return sandbox.ui->boxes.empty() ? QString() : sandbox.ui->boxes.back().text;
     case TextRoad::AboutCopyright: {
         QString notice;
@@ -154,7 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NoImagePolish", "Polski.lng", TextRoad::PackageWithoutImage,
                  "Pakiet nie zawiera obrazu pamięci pilota (*.eep): /", "/docs.eez"},
         TextCase{"NoImageEnglish", "English.lng", TextRoad::PackageWithoutImage,
-                 "The package holds no remote memory image (*.eep): /", "/docs.eez"}),
+                 "The package holds no remote memory image (*.eep): /", "/docs.eez"},
+        TextCase{"UnusableNamePolish", "Polski.lng", TextRoad::UnusableName,
+                 "Nazwa zawiera znak niedozwolony w nazwie pliku (", "znak sterujący): *.eep"},
+        TextCase{"UnusableNameEnglish", "English.lng", TextRoad::UnusableName,
+                 "The name holds a character no file name may hold (", "control character): *.eep"}),
     [](const ::testing::TestParamInfo<TextCase>& row) { return std::string(row.param.title); });
 
 }  // namespace

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace zun::test {
 namespace {
 
@@ -270,6 +273,70 @@ INSTANTIATE_TEST_SUITE_P(Roads, AfterALoad,
                          [](const ::testing::TestParamInfo<CurrentShownCase>& row) {
                              return std::string(row.param.title);
                          });
+
+}  // namespace
+}  // namespace zun::test
+
+namespace zun::test {
+namespace {
+
+// The paints of a window and of its progress bar, in the order they came.
+class PaintLog final : public QObject {
+public:
+    PaintLog(QWidget& window, QWidget& bar) : window_(&window), bar_(&bar)
+    {
+        window.installEventFilter(this);
+        bar.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            order.push_back(watched == bar_ ? 'b' : 'w');
+        return false;
+    }
+    int BarPaints() const { return static_cast<int>(std::count(order.begin(), order.end(), 'b')); }
+    // The window's paints between the bar's first and last: while the bar follows the work.
+    int WindowPaintsUnderTheBar() const
+    {
+        const auto first = order.find('b');
+        const auto last = order.rfind('b');
+        return first == std::string::npos
+            ? 0
+            : static_cast<int>(std::count(order.begin() + static_cast<std::ptrdiff_t>(first),
+                                          order.begin() + static_cast<std::ptrdiff_t>(last), 'w'));
+    }
+    std::string order;
+
+private:
+    QWidget* window_;
+    QWidget* bar_;
+};
+
+TEST(PackageClick, PaintsOnlyTheProgressBarAndOnlyWhenItsFillMoves)
+{
+    WindowSandbox sandbox;
+    const QByteArray document = "%PDF-1.4 " + QByteArray(4 * 1024 * 1024, 'x');
+    sandbox.WriteFile(QStringLiteral("P.eez"),
+                      PackageBytes({{"", "P1.eep", ImageBytes("QXAT1 ", 2048)},
+                                    {"", "P2.eep", ImageBytes("QXAS1 ", 2048)},
+                                    {"", "P1.pdf", document},
+                                    {"", "P2.pdf", document},
+                                    {"", "P3.eep", ImageBytes("QXAD1 ", 2048)}}));
+    app::TMainForm& main = sandbox.Start();
+    main.show();
+    QCoreApplication::processEvents();
+    QProgressBar& bar = *main.Controls().ProgressBar;
+    PaintLog paints(main, bar);
+
+    WindowSandbox::ClickFile(*main.Controls().lbFile, QStringLiteral("P.eez"));
+
+    ASSERT_EQ(main.CurrentFileName(), sandbox.Path(QStringLiteral("P3.eep")));
+    // Each of the five records fills the bar once: at most one paint per pixel of its width
+    // and one for its start, against one progress report per KiB unpacked (8 192 here).
+    EXPECT_GT(paints.BarPaints(), 0);
+    EXPECT_LE(paints.BarPaints(), 5 * (bar.width() + 2));
+    EXPECT_EQ(paints.WindowPaintsUnderTheBar(), 0);
+}
 
 }  // namespace
 }  // namespace zun::test

@@ -2,8 +2,10 @@
 // one start to the next.
 #include "window_sandbox.h"
 
+#include "artwork_names.h"
 #include "dialogs/konf_form.h"
 #include "widgets/file_list_box.h"
+#include "widgets/port_combo_box.h"
 
 #include "zun/localisation/file_version.h"
 #include "zun/localisation/ini_file.h"
@@ -11,8 +13,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -39,6 +43,34 @@ TEST(PortSetting, ComValueSelectsThePortBoxItem)
     }
 }
 
+TEST(StartUp, BuildsNoFileDialogAndDrawsNoRemotePictureUntilOneIsNeeded)
+{
+    WindowSandbox sandbox;
+    sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 64));
+    sandbox.WriteFile(QStringLiteral("S.eep"), ImageBytes("QXAS1 ", 64));
+    QList<int> drawn;
+    sandbox.context.remotePicture = [&](int index, qreal) {
+        drawn.append(index);
+        return QPixmap(app::kRemotePictureSize);
+    };
+    app::TMainForm& main = sandbox.Start();
+    EXPECT_TRUE(main.findChildren<QFileDialog*>().isEmpty());
+    EXPECT_TRUE(drawn.isEmpty());
+    EXPECT_TRUE(main.Controls().rcImage->isHidden());
+
+    for (const char* name : {"T.eep", "S.eep", "T.eep"}) {
+        sandbox.ui->fileAnswers = {sandbox.Path(QLatin1String(name))};
+        main.Controls().mOpenFile->trigger();
+    }
+    // The open-file box's settings are built once, with the filter the window gave them.
+    ASSERT_EQ(main.findChildren<QFileDialog*>().size(), 1);
+    EXPECT_EQ(main.findChildren<QFileDialog*>().constFirst()->objectName(), QStringLiteral("OpenDialog1"));
+    EXPECT_EQ(sandbox.ui->askedFileFilters, QStringList(3, QStringLiteral("All File (*.eez)")));
+    // Each model's picture is drawn when first shown, and kept.
+    EXPECT_EQ(drawn, (QList<int>{0, 1}));
+    EXPECT_FALSE(main.Controls().rcImage->pixmap().isNull());
+}
+
 TEST(PortSetting, ChosenPortIsWrittenOnCloseAndSelectedAtTheNextStart)
 {
     WindowSandbox sandbox;
@@ -60,9 +92,23 @@ TEST(PortSetting, AnAdapterIsOfferedAndRememberedWhilePresent)
 {
     WindowSandbox sandbox;
     std::vector<app::SerialDevice> present{{"ttyS0", "/dev/ttyS0"}, {"ttyUSB0", "/dev/ttyUSB0"}};
-    sandbox.context.serialDevices = [&] { return present; };
+    int walks = 0;
+    sandbox.context.serialDevices = [&] {
+        ++walks;
+        return present;
+    };
     sandbox.Start();
     QComboBox& box = *sandbox.Main().Controls().cbCom;
+    // Without a remembered adapter the system is asked only when the box opens, and once.
+    EXPECT_EQ(walks, 0);
+    EXPECT_EQ(box.count(), 5);
+    EXPECT_EQ(box.currentText(), QStringLiteral("COM1"));
+    box.showPopup();
+    box.hidePopup();
+    box.showPopup();
+    box.hidePopup();
+    EXPECT_EQ(walks, 1);
+    EXPECT_EQ(box.currentText(), QStringLiteral("COM1"));
     ASSERT_EQ(box.count(), 6);  // ttyS0 is COM1 already
     EXPECT_EQ(box.itemText(5), QStringLiteral("ttyUSB0"));
     box.setCurrentIndex(5);
@@ -72,8 +118,13 @@ TEST(PortSetting, AnAdapterIsOfferedAndRememberedWhilePresent)
     EXPECT_EQ(IniFile(sandbox.SettingsPath()).ReadString("Config", "Device", {}), QByteArray("/dev/ttyUSB0"));
 
     present.insert(present.begin() + 1, {"ttyACM0", "/dev/ttyACM0"});  // listed before it now
+    walks = 0;
     sandbox.Start();
+    EXPECT_EQ(walks, 1);  // a remembered adapter is looked for at start-up
     EXPECT_EQ(sandbox.Main().Controls().cbCom->currentText(), QStringLiteral("ttyUSB0"));
+    sandbox.Main().Controls().cbCom->showPopup();
+    sandbox.Main().Controls().cbCom->hidePopup();
+    EXPECT_EQ(walks, 1);
     sandbox.Main().Controls().cbCom->setCurrentIndex(2);
     emit sandbox.Main().Controls().cbCom->activated(2);
     sandbox.Stop();

@@ -19,6 +19,15 @@ std::string ChangeFileExt(std::string_view path, std::string_view extension);
 std::string IncludeTrailingPathDelimiter(std::string_view path);
 bool HasExtension(std::string_view path, std::string_view extension);
 
+// The characters no file or folder name may hold, on this host or on Windows, where a package
+// travels: the wildcards "*" and "?", the characters Windows refuses (< > : " |) and the control
+// characters. A path's delimiters ("/" and "\") separate levels, and a drive's colon ("C:" at
+// the start) is no name character.
+inline constexpr std::string_view kRefusedNameCharacters = "*?<>:\"|";
+// The position of the first refused character in a path's levels, or npos when every level is
+// a name.
+std::size_t FindRefusedNameCharacter(std::string_view path);
+
 // How a package gets its name while a folder is packed: called for every image file taken, in
 // scan order, with the image's folder (ending with a delimiter) and name. Without a preset
 // output folder the package goes beside the first image; without a given name it is named

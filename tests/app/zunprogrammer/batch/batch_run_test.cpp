@@ -22,6 +22,9 @@ const std::string kOnlyPackages = "box error: Rozpakować można tylko pliki z r
 const std::string kNoFile = "box error: Plik nie istnieje lub nie został podany!!!";
 const std::string kNothingToPack = "packer: W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!";
 
+const std::string kUnusableName =
+    "box error: Nazwa zawiera znak niedozwolony w nazwie pliku (* ? < > : | cudzysłów lub znak sterujący): ";
+
 const std::string kImage = SampleContent(1500, 7);
 const std::string kOther = SampleContent(5000, 8);
 
@@ -83,6 +86,24 @@ void DamagedPackage(const BatchFolders& f, const std::function<void(std::string&
 void NoFileBelow(const std::string& folder, const std::string& name)
 {
     EXPECT_FALSE(Exists(folder + "/" + name)) << folder << "/" << name;
+}
+
+// Every file and folder below the run's folders, as paths relative to them.
+std::vector<std::string> EntriesBelow(const BatchFolders& f)
+{
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(f.root.Path()))
+        entries.push_back(std::filesystem::relative(entry.path(), f.root.Path()).generic_string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A name no file may have: refused before anything is written, the source left as it was.
+void NothingWritten(const BatchFolders& f, const FakeBatchHost&)
+{
+    EXPECT_EQ(EntriesBelow(f),
+              (std::vector<std::string>{"prog", "src", "src/a.eep", "src/sub", "src/sub/s.eep",
+                                        "src/sub/s.pdf", "work"}));
 }
 
 const RunCase kRunCases[] = {
@@ -281,6 +302,36 @@ const RunCase kRunCases[] = {
          EXPECT_EQ(ReadFile(f.root / "out/a.eep"), kImage);
          EXPECT_FALSE(host.busy);
      }},
+    {"PackUnderAWildcardIsRefused",
+     TreeInSource,
+     {"/z", "{src}", "*"},
+     {kUnusableName + "*", "close"},
+     64,
+     NothingWritten},
+    {"PackUnderTheHousingListsMaskIsRefused",
+     TreeInSource,
+     {"/z", "{src}", "*.eep"},
+     {kUnusableName + "*.eep", "close"},
+     64,
+     NothingWritten},
+    {"PackWithSubfoldersUnderAQuestionMarkIsRefused",
+     TreeInSource,
+     {"/d", "{src}", "a?.eez", "{work}"},
+     {kUnusableName + "a?.eez", "close"},
+     64,
+     NothingWritten},
+    {"PackUnderAColonInAFolderIsRefused",
+     TreeInSource,
+     {"/D", "{src}", "{work}/a:b/p"},
+     {kUnusableName + "{work}/a:b/p", "close"},
+     64,
+     NothingWritten},
+    {"PackUnderAControlCharacterShowsItEscaped",
+     TreeInSource,
+     {"/z", "{src}", "a\x1b[2Jb"},
+     {kUnusableName + "a\\x1B[2Jb", "close"},
+     64,
+     NothingWritten},
     {"CompressionMode", nullptr, {"/i", "ignored"}, {"compression mode"}, 0, nullptr},
     {"HelpWindow", nullptr, {"/?"}, {"help window"}, 0, nullptr},
     {"OtherArgument", nullptr, {"/x", "{src}"}, {}, 0, nullptr},

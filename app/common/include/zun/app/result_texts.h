@@ -56,6 +56,7 @@ enum class ResultTextId {
     ReadSaved,
     BackupFailed,
     SaveFailed,
+    UnusableName,
 };
 
 // A text that is no pattern is shown as it stands, a "%" included.
