@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QFile>
 
+#include <algorithm>
+
 namespace zun::app {
 
 namespace {
@@ -43,6 +45,25 @@ void PortSetting::OfferDevices()
 {
     if (!offered_) {
         AddDevices();
+        return;
+    }
+    // Asked again at each opening: an adapter plugged in since shows, one pulled out goes, unless
+    // it is the chosen one (the port stays what the user chose until they choose another).
+    const std::vector<SerialDevice> extra =
+        ExtraSerialDevices(reported_ ? reported_() : std::vector<SerialDevice>{});
+    const auto reported = [&extra](const QString& path) {
+        return std::any_of(extra.begin(), extra.end(), [&](const SerialDevice& d) { return d.path == path; });
+    };
+    for (int index = box_.count() - 1; index >= 0; --index) {
+        const QVariant device = box_.itemData(index, kDeviceRole);
+        if (device.isValid() && index != box_.currentIndex() && !reported(device.toString())) {
+            box_.removeItem(index);
+        }
+    }
+    for (const SerialDevice& device : extra) {
+        if (box_.findData(device.path, kDeviceRole) < 0) {
+            box_.addItem(device.shownName, device.path);
+        }
     }
 }
 

@@ -23,7 +23,8 @@ public:
     // serial devices (`reported`) only when an adapter is remembered, whose item must be there
     // to be selected; otherwise not before the list first opens (OfferDevices).
     QString Load(std::function<std::vector<SerialDevice>()> reported);
-    // Offers the reported adapters after the five items, once; the chosen item stays chosen.
+    // Offers the reported adapters after the five items, asking the system each time the list
+    // opens: adapters plugged in are added, those pulled out removed; the chosen item stays.
     void OfferDevices();
     // The port name of the chosen item; nothing while the box's text is no item.
     std::optional<QString> Chosen() const;

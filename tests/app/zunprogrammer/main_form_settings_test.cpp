@@ -99,7 +99,7 @@ TEST(PortSetting, AnAdapterIsOfferedAndRememberedWhilePresent)
     };
     sandbox.Start();
     QComboBox& box = *sandbox.Main().Controls().cbCom;
-    // Without a remembered adapter the system is asked only when the box opens, and once.
+    // Without a remembered adapter the system is asked only when the box opens: at each opening.
     EXPECT_EQ(walks, 0);
     EXPECT_EQ(box.count(), 5);
     EXPECT_EQ(box.currentText(), QStringLiteral("COM1"));
@@ -107,7 +107,7 @@ TEST(PortSetting, AnAdapterIsOfferedAndRememberedWhilePresent)
     box.hidePopup();
     box.showPopup();
     box.hidePopup();
-    EXPECT_EQ(walks, 1);
+    EXPECT_EQ(walks, 2);
     EXPECT_EQ(box.currentText(), QStringLiteral("COM1"));
     ASSERT_EQ(box.count(), 6);  // ttyS0 is COM1 already
     EXPECT_EQ(box.itemText(5), QStringLiteral("ttyUSB0"));
@@ -124,7 +124,7 @@ TEST(PortSetting, AnAdapterIsOfferedAndRememberedWhilePresent)
     EXPECT_EQ(sandbox.Main().Controls().cbCom->currentText(), QStringLiteral("ttyUSB0"));
     sandbox.Main().Controls().cbCom->showPopup();
     sandbox.Main().Controls().cbCom->hidePopup();
-    EXPECT_EQ(walks, 1);
+    EXPECT_EQ(walks, 2);
     sandbox.Main().Controls().cbCom->setCurrentIndex(2);
     emit sandbox.Main().Controls().cbCom->activated(2);
     sandbox.Stop();
@@ -134,6 +134,38 @@ TEST(PortSetting, AnAdapterIsOfferedAndRememberedWhilePresent)
     present.clear();  // the adapter is gone: the COM value decides
     sandbox.Start();
     EXPECT_EQ(sandbox.Main().Controls().cbCom->currentText(), QStringLiteral("COM2"));
+}
+
+TEST(PortSetting, AdaptersPluggedInOrOutWhileRunningShowAtTheNextOpening)
+{
+    WindowSandbox sandbox;
+    std::vector<app::SerialDevice> present{{"ttyUSB0", "/dev/ttyUSB0"}};
+    sandbox.context.serialDevices = [&] { return present; };
+    sandbox.Start();
+    QComboBox& box = *sandbox.Main().Controls().cbCom;
+    const auto items = [&box] {
+        QStringList texts;
+        for (int index = 5; index < box.count(); ++index) {
+            texts << box.itemText(index);
+        }
+        return texts.join(QLatin1Char(' '));
+    };
+    box.showPopup();
+    box.hidePopup();
+    EXPECT_EQ(items(), QStringLiteral("ttyUSB0"));
+    present = {{"ttyACM0", "/dev/ttyACM0"}, {"ttyUSB0", "/dev/ttyUSB0"}, {"ttyUSB1", "/dev/ttyUSB1"}};
+    box.showPopup();
+    box.hidePopup();
+    EXPECT_EQ(items(), QStringLiteral("ttyUSB0 ttyACM0 ttyUSB1"));
+    // The chosen adapter pulled out stays chosen; another one pulled out goes.
+    box.setCurrentIndex(box.findText(QStringLiteral("ttyACM0")));
+    emit box.activated(box.currentIndex());
+    present.clear();
+    box.showPopup();
+    box.hidePopup();
+    EXPECT_EQ(items(), QStringLiteral("ttyACM0"));
+    EXPECT_EQ(box.currentText(), QStringLiteral("ttyACM0"));
+    EXPECT_EQ(sandbox.Main().Engine().PortName(), "/dev/ttyACM0");
 }
 
 TEST(Language, FirstRunAsksEachTranslatedWindowOnceAndStillStarts)
