@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, skipping what is already there.
 #   scripts/install-deps.sh          the build, the tests (sigrok-cli decodes the bus traces) and
 #                                    the benchmarks, the Windows
-#                                    cross-build with its tests under Wine, and the Debian
+#                                    cross-build with its tests under Wine (nsis makes its
+#                                    installer, zip its archive), and the Debian
 #                                    package with its checks
 #   scripts/install-deps.sh fuzz     also clang with its sanitizer and libFuzzer runtimes
 # qt6-svg-dev and fonts-dejavu-core: the build draws the SVG artwork (its texts set in DejaVu Sans)
@@ -15,6 +16,7 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-translations-l10n
           zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format-14
           g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
+          nsis zip
           ccache librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
           xvfb openbox xdotool x11-utils imagemagick sigrok-cli)
 if [ "${1:-}" = fuzz ]; then
