@@ -47,9 +47,12 @@ ship_with_dlls() {  # FILE TARGET_FOLDER: copies FILE, and every DLL it needs in
 }
 
 ship_with_dlls "$build/app/ZUNProgrammer.exe" "$deploy"
-ship_with_dlls "$build/app/zunprog/zunprog.exe" "$deploy"
+# zunprog.exe lies in the build's top folder when Qt's project set-up gathers the programs there.
+zunprog=$build/app/zunprog/zunprog.exe
+[ -e "$zunprog" ] || zunprog=$build/zunprog.exe
+ship_with_dlls "$zunprog" "$deploy"
 ship_with_dlls "$qt/plugins/platforms/qwindows.dll" "$deploy/platforms"
-ship_with_dlls "$qt/plugins/styles/qwindowsvista.dll" "$deploy/styles"
+ship_with_dlls "$qt/plugins/styles/qwindowsvistastyle.dll" "$deploy/styles"
 for format in qgif qico; do
   ship_with_dlls "$qt/plugins/imageformats/$format.dll" "$deploy/imageformats"
 done
@@ -72,9 +75,8 @@ mkdir -p "$nsis"
   done
   find . -type f | sort | while read -r f; do
     rel=${f#./}
-    win=${rel//\//\\}
-    dir=$(dirname "$win")
-    if [ "$dir" = . ]; then echo 'SetOutPath "$INSTDIR"'; else echo "SetOutPath \"\$INSTDIR\\$dir\""; fi
+    dir=$(dirname "$rel")
+    if [ "$dir" = . ]; then echo 'SetOutPath "$INSTDIR"'; else echo "SetOutPath \"\$INSTDIR\\${dir//\//\\}\""; fi
     echo "File \"$deploy/$rel\""
   done
   echo 'SetOutPath "$INSTDIR"'

@@ -50,7 +50,8 @@ find_window() {  # a visible window whose title matches; repeated while windows 
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
-  echo "no window titled $1 appeared; the program said:" >&2
+  import -window root "$out/no-window.png" 2> /dev/null || true
+  echo "no window titled $1 appeared (the screen: $out/no-window.png); the program said:" >&2
   cat "$work/window.log" >&2 || true
   return 1
 }
@@ -60,7 +61,7 @@ rm -rf "$program_files"
 wine "$setup" /S
 wait_until 60 test -e "$program_files/Uninstall.exe"
 for file in ZUNProgrammer.exe zunprog.exe qt.conf lang/Polski.lng lang/English.lng \
-            platforms/qwindows.dll styles/qwindowsvista.dll; do
+            platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
   test -s "$program_files/$file" || { echo "not installed: $file" >&2; exit 1; }
 done
 test -e "$start_menu/ZUN Programmer.lnk"
@@ -75,25 +76,45 @@ wine "$program_files/zunprog.exe" pack images TV.eez > /dev/null
 test -s TV.eez
 
 step "the installed window program"
-wine "$program_files/ZUNProgrammer.exe" > "$work/window.log" 2>&1 &
+# The technician's package in the program's folder, where the window's file lists start.
+cp TV.eez "$program_files/"
+(cd "$program_files" && exec wine ./ZUNProgrammer.exe > "$work/window.log" 2>&1) &
 program=$!
-# The first start asks which language file to use, in the installed lang folder.
-chooser=$(find_window '^Open$')
-xdotool windowactivate --sync "$chooser" 2> /dev/null || true
-xdotool type --delay 40 Polski.lng
-xdotool key Return
+# The first start asks which language file to use, in the installed lang folder: Wine's own file
+# dialog, which has no title, is the program's first window.
+program_window_shown() {
+  [ -n "$(xdotool search --onlyvisible --class 'zunprogrammer' 2> /dev/null | head -n 1)" ]
+}
+main_window_shown() {
+  [ -n "$(xdotool search --onlyvisible --name "^ZUN Programmer - \\[$version\\]$" 2> /dev/null | head -n 1)" ]
+}
+wait_until 60 program_window_shown
+# The name is typed into the dialog's name box once the dialog takes keys; a dialog still being
+# built when the keys came gets them again.
+for _ in 1 2 3; do
+  xdotool windowactivate --sync "$(xdotool search --onlyvisible --class 'zunprogrammer' | head -n 1)" \
+    2> /dev/null || true
+  sleep 1
+  xdotool key ctrl+a
+  xdotool type --delay 40 Polski.lng
+  xdotool key Return
+  wait_until 20 main_window_shown && break
+done
 window=$(find_window "^ZUN Programmer - \\[$version\\]$")
 xdotool windowactivate --sync "$window" 2> /dev/null || true
 wait_until 30 test -s "$program_files/ZUNProgrammer.ini"
 grep -q 'Polski.lng' "$program_files/ZUNProgrammer.ini"
-# The package list is the left column's lowest list; its first row is the package.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --window "$window" "${ZUN_PACKAGE_ROW_X:-60}" "${ZUN_PACKAGE_ROW_Y:-330}" click 1
-sleep 2
+# The package list's first row: the package. Its image becomes current, its remote is shown.
+xdotool mousemove --window "$window" "${ZUN_PACKAGE_ROW_X:-50}" "${ZUN_PACKAGE_ROW_Y:-198}" click 1
+wait_until 30 test -s "$program_files/TV.eep"
+sleep 2  # the picture is drawn after the unpacking
 import -window root "$out/installed-window.png"
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2> /dev/null || true
 wait_until 30 bash -c "! kill -0 $program 2> /dev/null"
 program=""
+# What the technician put there and what the click unpacked are theirs: they go before the
+# uninstaller, which leaves other people's files alone.
+rm -f "$program_files"/TV.*
 
 step "silent uninstall"
 wine "$program_files/Uninstall.exe" /S

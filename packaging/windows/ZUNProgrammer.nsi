@@ -6,7 +6,8 @@
 ; chooses the folder. The uninstaller removes the files it installed and the program's settings
 ; file beside them, and the folder only when nothing else is left in it: packages and images a
 ; technician keeps there stay.
-Unicode true
+; A 64-bit installer for the 64-bit program (it also runs where no 32-bit Windows layer is).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !define PRODUCT "ZUN Programmer"
