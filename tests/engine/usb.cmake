@@ -5,6 +5,19 @@
 # engine loads it exactly as it loads the real one. It reaches the bus model through the header-only
 # sim/bus_endpoint.h and links nothing of the engine.
 # On Windows it is a DLL beside the test program, exporting undecorated names.
+
+# On Windows a fake driver DLL goes beside the test programs (with Qt they are all in one folder) and
+# carries its own C and C++ runtime, as a vendor's DLL does: it is loaded from the program's folder
+# and the system's alone, where the compiler's runtime DLLs need not be.
+function(zun_place_fake_driver target)
+  if(WIN32)
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+    if(CMAKE_RUNTIME_OUTPUT_DIRECTORY)
+      set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+    endif()
+  endif()
+endfunction()
+
 function(zun_add_fake_ftd2xx target)
   add_library(${target} MODULE
       ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftd2xx.cpp
@@ -21,6 +34,7 @@ function(zun_add_fake_ftd2xx target)
   target_compile_definitions(${target} PRIVATE ${ARGN})
   target_link_libraries(${target} PRIVATE zun_warnings ${CMAKE_DL_LIBS})
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden)
+  zun_place_fake_driver(${target})
 endfunction()
 
 zun_add_fake_ftd2xx(fake_ftd2xx)
@@ -41,6 +55,7 @@ target_include_directories(fake_libftdi PRIVATE
     ${PROJECT_SOURCE_DIR}/engine/include ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(fake_libftdi PRIVATE zun_warnings ${CMAKE_DL_LIBS})
 set_target_properties(fake_libftdi PROPERTIES CXX_VISIBILITY_PRESET hidden)
+zun_place_fake_driver(fake_libftdi)
 
 add_executable(usb_link_tests
     usb_test_support.h usb_test_support.cpp

@@ -26,13 +26,38 @@ void PrintTo(const SettingsPathCase& c, std::ostream* os)
         << (*c.userConfig == '\0' ? " without user folder" : "");
 }
 
+// A path from the root as the program makes it absolute: on Windows it gains the current drive
+// ("Z:/opt/..." under Wine); elsewhere it stays as written.
+QString Absolute(const char* path)
+{
+    const QString written = QString::fromUtf8(path);
+#ifdef _WIN32
+    const QString absolute = QFileInfo(written).absoluteFilePath();
+    return written.endsWith(u'/') && !absolute.endsWith(u'/') ? absolute + u'/' : absolute;
+#else
+    return written;
+#endif
+}
+
+// Windows' file systems ignore case themselves: there a path asked in another case already names
+// the file, and the names compare without regard to case.
+#ifdef _WIN32
+constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
+#endif
+
 class SettingsPathRule : public testing::TestWithParam<SettingsPathCase> {};
 
 TEST_P(SettingsPathRule, ChoosesTheFile)
 {
     const SettingsPathCase& c = GetParam();
+    // The user's folder is taken as given; a file beside the program is where the program is.
+    const QString userConfig = QString::fromUtf8(c.userConfig);
+    const bool inUserFolder =
+        !userConfig.isEmpty() && QString::fromUtf8(c.expected).startsWith(userConfig + u'/');
     EXPECT_EQ(ChooseSettingsPath(QString::fromUtf8(c.program), QString::fromUtf8(c.userConfig), c.writable),
-              QString::fromUtf8(c.expected));
+              inUserFolder ? QString::fromUtf8(c.expected) : Absolute(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,8 +85,8 @@ TEST(ProgramLocation, TheFolderTestDecidesAndTheLanguageFolderStaysBesideTheProg
         return false;
     };
     EXPECT_EQ(SettingsFilePath(location), QStringLiteral("/home/u/.config/ZUNProgrammer/zunprog.ini"));
-    EXPECT_EQ(askedFolder, QStringLiteral("/media/cdrom/bin/"));
-    EXPECT_EQ(LanguageFolderOf(location), QStringLiteral("/media/cdrom/bin/lang/"));
+    EXPECT_EQ(askedFolder, Absolute("/media/cdrom/bin/"));
+    EXPECT_EQ(LanguageFolderOf(location), Absolute("/media/cdrom/bin/lang/"));
 }
 
 TEST(ProgramLocation, PrepareSettingsFolderMakesOnlyTheUserFolder)
@@ -160,10 +185,12 @@ TEST(PathCase, FindsFilesAndFoldersWithoutRegardToCase)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
 
-    EXPECT_EQ(ResolvePathIgnoringCase(dir.filePath(QStringLiteral("lang/english.lng"))),
-              dir.filePath(QStringLiteral("Lang/English.lng")));
-    EXPECT_EQ(ResolvePathIgnoringCase(dir.filePath(QStringLiteral("Lang/English.lng"))),
-              dir.filePath(QStringLiteral("Lang/English.lng")));
+    const QString stored = dir.filePath(QStringLiteral("Lang/English.lng"));
+    for (const QString& asked : {dir.filePath(QStringLiteral("lang/english.lng")), stored}) {
+        const QString resolved = ResolvePathIgnoringCase(asked);
+        EXPECT_EQ(resolved.compare(stored, kFileNameCase), 0) << resolved.toStdString();
+        EXPECT_TRUE(QFile::exists(resolved)) << resolved.toStdString();
+    }
     const QString missing = dir.filePath(QStringLiteral("lang/Polski.lng"));
     EXPECT_EQ(ResolvePathIgnoringCase(missing), missing);
     EXPECT_EQ(ResolvePathIgnoringCase(QString()), QString());

@@ -143,7 +143,7 @@ TEST_P(LookedUpTexts, FollowTheLanguage)
     WindowSandbox sandbox;
     sandbox.SetLanguageFile(row.languageFile);
     sandbox.Start();
-    const QString text = ShownText(sandbox, row.road);
+    const QString text = sandbox.WithPosixNames(ShownText(sandbox, row.road));
     EXPECT_TRUE(text.startsWith(QString::fromUtf8(row.start))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QString::fromUtf8(row.end))) << text.toStdString();
 }

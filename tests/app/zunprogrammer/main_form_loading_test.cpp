@@ -54,8 +54,8 @@ TEST_P(LoadCurrentFile, LeavesWhatTheUserExpects)
     } else {
         ASSERT_EQ(sandbox.ui->boxes.size(), 1u);
         EXPECT_EQ(sandbox.ui->boxes[0].kind, row.boxKind);
-        EXPECT_TRUE(sandbox.ui->boxes[0].text.startsWith(QString::fromUtf8(row.boxStart)))
-            << sandbox.ui->boxes[0].text.toStdString();
+        const QString text = sandbox.WithPosixNames(sandbox.ui->boxes[0].text);
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(row.boxStart))) << text.toStdString();
     }
 }
 
@@ -176,7 +176,9 @@ TEST_P(LoadEndingEarly, LeavesNothingOfTheLoadOnShow)
     ASSERT_EQ(sandbox.ui->boxes.size(), 1u);
     const QString& text = sandbox.ui->boxes[0].text;
     if (*row.boxAfterName != '\0') {
-        EXPECT_TRUE(text.startsWith(failing + QLatin1String("\r\n") + QLatin1String(row.boxAfterName)))
+        // The package is named in the system's own form.
+        EXPECT_TRUE(text.startsWith(QDir::toNativeSeparators(failing) + QLatin1String("\r\n")
+                                    + QLatin1String(row.boxAfterName)))
             << text.toStdString();
     } else {
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(row.boxStart))) << text.toStdString();

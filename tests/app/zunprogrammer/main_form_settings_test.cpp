@@ -88,10 +88,17 @@ TEST(PortSetting, ChosenPortIsWrittenOnCloseAndSelectedAtTheNextStart)
     EXPECT_EQ(sandbox.Main().Engine().PortName(), "COM3");
 }
 
+// The device the COM1 item opens, as the system reports it.
+#ifdef _WIN32
+const app::SerialDevice kCom1Device{"COM1", "\\\\.\\COM1"};
+#else
+const app::SerialDevice kCom1Device{"ttyS0", "/dev/ttyS0"};
+#endif
+
 TEST(PortSetting, AnAdapterIsOfferedAndRememberedWhilePresent)
 {
     WindowSandbox sandbox;
-    std::vector<app::SerialDevice> present{{"ttyS0", "/dev/ttyS0"}, {"ttyUSB0", "/dev/ttyUSB0"}};
+    std::vector<app::SerialDevice> present{kCom1Device, {"ttyUSB0", "/dev/ttyUSB0"}};
     int walks = 0;
     sandbox.context.serialDevices = [&] {
         ++walks;
@@ -109,7 +116,7 @@ TEST(PortSetting, AnAdapterIsOfferedAndRememberedWhilePresent)
     box.hidePopup();
     EXPECT_EQ(walks, 2);
     EXPECT_EQ(box.currentText(), QStringLiteral("COM1"));
-    ASSERT_EQ(box.count(), 6);  // ttyS0 is COM1 already
+    ASSERT_EQ(box.count(), 6);  // COM1's device is an item already
     EXPECT_EQ(box.itemText(5), QStringLiteral("ttyUSB0"));
     box.setCurrentIndex(5);
     emit box.activated(5);

@@ -65,6 +65,16 @@ QString WindowSandbox::Path(const QString& relative) const
     return Folder() + QLatin1Char('/') + relative;
 }
 
+QString WindowSandbox::WithPosixNames(QString shown) const
+{
+#ifdef _WIN32
+    const QString folder = Folder();
+    shown.replace(QDir::toNativeSeparators(folder + QLatin1Char('/')),
+                  folder.mid(folder.indexOf(u'/')) + u'/');
+#endif
+    return shown;
+}
+
 QString WindowSandbox::WriteFile(const QString& relative, const QByteArray& bytes) const
 {
     return lang.WriteFile(Path(relative), bytes);

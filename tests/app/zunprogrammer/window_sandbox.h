@@ -33,6 +33,10 @@ public:
     // The program folder, without a trailing separator.
     QString Folder() const;
     QString Path(const QString& relative) const;
+    // A shown text with the names of the files in the program folder spelled the POSIX way, so that
+    // one expected text fits every system: on Windows "C:\users\...\prog\docs.eez" becomes
+    // "/users/.../prog/docs.eez"; elsewhere the text stays as it is.
+    QString WithPosixNames(QString shown) const;
     QString WriteFile(const QString& relative, const QByteArray& bytes) const;
     QString SettingsPath() const;
     QByteArray Settings() const;

@@ -164,14 +164,22 @@ TEST(PortChoice, RememberedAdapterIsSelectedOnlyWhilePresent)
 
 TEST(PortChoice, AdaptersExcludeTheDevicesTheComItemsOpen)
 {
+    // The devices as the system reports them: COM1 and COM4 are items of their own.
+#ifdef _WIN32
+    const std::vector<SerialDevice> reported{
+        {"COM1", "\\\\.\\COM1"}, {"COM4", "\\\\.\\COM4"}, {"COM5", "\\\\.\\COM5"}, {"COM10", "\\\\.\\COM10"}};
+    const QStringList adapters{QStringLiteral("\\\\.\\COM5"), QStringLiteral("\\\\.\\COM10")};
+#else
     const std::vector<SerialDevice> reported{{"ttyS0", "/dev/ttyS0"},
                                              {"ttyS3", "/dev/ttyS3"},
                                              {"ttyS4", "/dev/ttyS4"},
                                              {"ttyUSB0", "/dev/ttyUSB0"}};
+    const QStringList adapters{QStringLiteral("/dev/ttyS4"), QStringLiteral("/dev/ttyUSB0")};
+#endif
     const std::vector<SerialDevice> extra = ExtraSerialDevices(reported);
     ASSERT_EQ(extra.size(), 2u);
-    EXPECT_EQ(extra[0].path, QStringLiteral("/dev/ttyS4"));
-    EXPECT_EQ(extra[1].path, QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(extra[0].path, adapters[0]);
+    EXPECT_EQ(extra[1].path, adapters[1]);
 }
 
 TEST(DriveList, OffersTheRootAndFixedMountsOnly)
