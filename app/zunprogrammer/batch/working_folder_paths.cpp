@@ -7,7 +7,16 @@ namespace zun::batch {
 bool WorkingFolderPaths::IsRelative(const std::string& path)
 {
     // An empty name is not a path in the working folder: the archiver gives it its own meaning.
-    return !path.empty() && path.front() != fs::kPathDelimiter;
+    if (path.empty() || path.front() == fs::kPathDelimiter)
+        return false;
+#ifdef _WIN32
+    // A drive's letter starts a path of its own ("C:\x", "C:/x"), as does a backslash.
+    const bool drive = path.size() >= 2 && path[1] == ':'
+        && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    return !drive && path.front() != '\\';
+#else
+    return true;
+#endif
 }
 
 std::string WorkingFolderPaths::OnDisk(const std::string& path) const

@@ -343,9 +343,9 @@ class BatchRun : public ::testing::TestWithParam<RunCase> {};
 TEST_P(BatchRun, ShowsWritesAndExits)
 {
 #ifdef _WIN32
-    // Known fault, not yet mended: under Wine the batch run reports its source folders missing
-    // and one case does not end. Kept out of the Windows run until it is found.
-    GTEST_SKIP() << "the batch run's folder handling fails on Windows (open fault)";
+    if (GetParam().label == "NameWithDriveIsNotLookedUpInSource") {
+        GTEST_SKIP() << "on Windows a name holding a colon is no file's name: \"c:p.eez\" names drive C";
+    }
 #endif
     const RunCase& c = GetParam();
     BatchFolders folders;
