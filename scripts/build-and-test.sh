@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything in build/ and runs every test; then builds the
 # Debian package (build-deb/), installs it, tries it from its installed paths and purges it; then
-# cross-builds the engine, the archive and zunprog for Windows in build-win/ and runs their tests
-# under Wine.
+# cross-builds the whole program for Windows in build-win/ (Qt for Windows built once per machine),
+# runs its tests under Wine, makes the zip and the installer and runs the installer under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
