@@ -46,6 +46,19 @@ std::string RefusalText(const FailureDetail& detail)
     return {};
 }
 
+// The pages of a read-back difference, and what it means when none of them took the bytes written.
+std::string PagesText(const FailureDetail& detail)
+{
+    std::string text;
+    if (detail.differingPages != 0)
+        text = "; " + std::to_string(detail.differingPages) + " of "
+            + Plural(detail.comparedPages, "page differs", "pages differ");
+    if (detail.noPageTookHold)
+        text += "; no page read back holds the bytes written: the memory kept its former contents, so "
+                "check its write-protect pin (WP) and the batteries (a weak supply does not write)";
+    return text;
+}
+
 std::string PhaseText(const FailureDetail& detail)
 {
     using Phase = FailureDetail::Phase;
@@ -73,7 +86,7 @@ std::string PhaseText(const FailureDetail& detail)
         return "read-back: " + std::to_string(detail.differingBytes) + " of "
             + Plural(detail.comparedBytes, "byte differs", "bytes differ") + ", the first at "
             + Address(detail.firstDifference) + " (written " + Byte(detail.written) + ", read "
-            + Byte(detail.read) + ")";
+            + Byte(detail.read) + ")" + PagesText(detail);
     }
     return {};
 }

@@ -2,11 +2,13 @@
 
 #include "zun/engine/com_link.h"
 #include "zun/engine/device_table.h"
+#include "zun/engine/memory_comparison.h"
 #include "zun/engine/programmer_link.h"
 #include "zun/engine/progress_host.h"
 #include "zun/engine/usb_link.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace zun {
@@ -105,11 +107,19 @@ std::uint8_t TMemProg::ProgramMemory()
 std::uint8_t TMemProg::VerifyMemory()
 {
     std::vector<std::uint8_t> memory;
-    return RunCycle([this, &memory] {
-        if (!ReadAll(memory))
-            return false;
-        return CompareWithImage(memory.data(), static_cast<std::uint32_t>(memory.size()), 0, 0);
+    return VerifyMemory(memory);
+}
+
+std::uint8_t TMemProg::VerifyMemory(std::vector<std::uint8_t>& memory)
+{
+    bool read = false;
+    const std::uint8_t result = RunCycle([this, &memory, &read] {
+        read = ReadAll(memory);
+        return read && CompareWithImage(memory);
     });
+    if (!read)
+        memory.clear();
+    return result;
 }
 
 std::uint8_t TMemProg::ReadMemory(std::vector<std::uint8_t>& memory)
@@ -245,28 +255,24 @@ void TMemProg::NoteTransactionFailure(FailureDetail::Phase phase, std::uint32_t 
     NoteLinkFailure();
 }
 
-bool TMemProg::CompareWithImage(const std::uint8_t* bytes, std::uint32_t count, std::uint32_t address,
-                                std::uint32_t comparedBefore)
+bool TMemProg::CompareWithImage(const std::vector<std::uint8_t>& readBack)
 {
-    std::uint32_t differing = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t at = address + i;
-        const std::uint8_t written = at < image_.size() ? image_[at] : std::uint8_t{0xFF};
-        if (bytes[i] == written)
-            continue;
-        if (differing++ == 0) {
-            failure_.firstDifference = at;
-            failure_.written = written;
-            failure_.read = bytes[i];
-        }
-    }
-    if (differing == 0)
+    const MemoryComparison comparison = CompareMemory(image_, readBack);
+    const std::optional<std::uint32_t> first = comparison.FirstDifference();
+    if (!first)
         return true;
     failure_.phase = FailureDetail::Phase::ReadBack;
-    failure_.page = address / std::max<std::uint32_t>(1, kDeviceTable[deviceIndex_].pageSize);
-    failure_.address = address;
-    failure_.differingBytes = differing;
-    failure_.comparedBytes = comparedBefore + count;
+    failure_.page = *first / MemoryComparison::kPageSize;
+    failure_.address = failure_.page * MemoryComparison::kPageSize;
+    failure_.firstDifference = *first;
+    failure_.written = comparison.image[*first];
+    failure_.read = comparison.memory[*first];
+    failure_.differingBytes = comparison.differingBytes;
+    failure_.comparedBytes = comparison.ComparedBytes();
+    failure_.differingPages = comparison.DifferingPages();
+    failure_.comparedPages = comparison.ComparedPages();
+    // Only pages that were just written can show that writing did not take hold.
+    failure_.noPageTookHold = failure_.writing && failure_.differingPages == failure_.comparedPages;
     return false;
 }
 
@@ -332,14 +338,18 @@ bool TMemProg::WriteAndVerify()
 
     if (!BeginRandomRead(device.mode))
         return false;
+    // The pages read back so far, from address 0, for the detail of a difference.
+    std::vector<std::uint8_t> readBack(size);
     for (std::uint32_t address = 0; address < size;) {
         const bool final = address + pageSize >= size;
-        bool ok = link.ReadBlock(page.data(), pageSize, final);
+        std::uint8_t* const pageRead = readBack.data() + address;
+        bool ok = link.ReadBlock(pageRead, pageSize, final);
         if (!ok) {
             failure_.delivered = false;
             NoteTransactionFailure(FailureDetail::Phase::ReadBack, address);
-        } else if (!source.Matches(page.data(), pageSize, address)) {
-            ok = CompareWithImage(page.data(), pageSize, address, address);
+        } else if (!source.Matches(pageRead, pageSize, address)) {
+            readBack.resize(address + pageSize);
+            ok = CompareWithImage(readBack);
         }
         if (!ok) {
             // A read that is still open ends with a byte that is not acknowledged and a stop.

@@ -90,6 +90,9 @@ const FaultCase kFaults[] = {
          EXPECT_EQ(d.read, 0xFF);
          EXPECT_EQ(d.differingBytes, 16u);
          EXPECT_EQ(d.comparedBytes, 0x260u);
+         EXPECT_EQ(d.differingPages, 1u);
+         EXPECT_EQ(d.comparedPages, 38u);
+         EXPECT_FALSE(d.noPageTookHold) << "the 37 pages before it hold what was written";
          EXPECT_EQ(d.pagesWritten, 128u);
      },
      "read-back: 16 of 608 bytes differ, the first at 0x250"},
@@ -199,8 +202,73 @@ TEST_P(LinkDetail, VerifyComparesTheWholeMemoryAndWritesNothing)
     EXPECT_EQ(detail.read, kImage[5] ^ 0x01);
     EXPECT_EQ(detail.differingBytes, 2u);
     EXPECT_EQ(detail.comparedBytes, 2048u);
+    EXPECT_EQ(detail.differingPages, 2u);
+    EXPECT_EQ(detail.comparedPages, 128u);
+    EXPECT_NE(FailureText(detail).find("; 2 of 128 pages differ"), std::string::npos) << FailureText(detail);
+
+    // The memory read is kept for a listing; a memory that holds nothing of the image was not
+    // written by this verification, so no write protection is claimed.
+    std::vector<std::uint8_t> memory;
+    programmer.box.model.Memory().fill(0xFF);
+    EXPECT_EQ(programmer.prog.VerifyMemory(memory), ResultMemoryError);
+    EXPECT_EQ(memory, std::vector<std::uint8_t>(2048, 0xFF));
+    EXPECT_EQ(programmer.prog.Failure().differingPages, 7u);
+    EXPECT_FALSE(programmer.prog.Failure().noPageTookHold);
+    programmer.box.model.SetFault(Fault::Absent);
+    EXPECT_EQ(programmer.prog.VerifyMemory(memory), ResultMemoryError);
+    EXPECT_TRUE(memory.empty()) << "a read that failed lists nothing";
     EXPECT_EQ(programmer.box.model.PageWrites(), 0u);
 }
+
+struct HoldCase {
+    const char* name;
+    std::function<void(sim::Eeprom24C16Model&)> arrange;
+    bool noPageTookHold;
+};
+
+const HoldCase kHoldCases[] = {
+    // Acknowledged and kept out: the read-back stops at page 0, which holds none of it.
+    {"EveryPageWriteProtected",
+     [](sim::Eeprom24C16Model& m) {
+         for (std::uint32_t page = 0; page < 128; ++page)
+             m.SetWriteProtectedPage(page);
+     },
+     true},
+    {"FirstPageWriteProtected", [](sim::Eeprom24C16Model& m) { m.SetWriteProtectedPage(0); }, true},
+    {"MiddlePageWriteProtected", [](sim::Eeprom24C16Model& m) { m.SetWriteProtectedPage(37); }, false},
+    {"OneByteRefused", [](sim::Eeprom24C16Model& m) { m.SetRefusedAddress(0x25A); }, false},
+};
+
+class WriteProtectionDetail : public ::testing::TestWithParam<std::tuple<CycleLink, HoldCase>> {};
+
+TEST_P(WriteProtectionDetail, IsNamedOnlyWhenNoPageReadBackTookTheBytesWritten)
+{
+    const auto& [link, row] = GetParam();
+    LinkedProgrammer programmer(link);
+    row.arrange(programmer.box.model);
+    programmer.prog.Image() = kImage;
+
+    EXPECT_EQ(programmer.prog.ProgramMemory(), ResultMemoryError);
+    const FailureDetail& detail = programmer.prog.Failure();
+    EXPECT_EQ(detail.noPageTookHold, row.noPageTookHold);
+    const std::string text = FailureText(detail);
+    EXPECT_EQ(text.find("write-protect pin (WP) and the batteries") != std::string::npos, row.noPageTookHold)
+        << text;
+    if (row.noPageTookHold) {
+        EXPECT_EQ(detail.phase, Phase::ReadBack);
+        EXPECT_NE(text.find("read-back: 16 of 16 bytes differ, the first at 0x000 (written 0x02, read 0xFF); "
+                            "1 of 1 page differs; no page read back holds the bytes written"),
+                  std::string::npos)
+            << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WriteProtectionDetail,
+                         ::testing::Combine(::testing::ValuesIn(kLinks), ::testing::ValuesIn(kHoldCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<CycleLink, HoldCase>>& instance) {
+                             return std::string(std::get<0>(instance.param).name) + "_"
+                                 + std::get<1>(instance.param).name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Links, LinkDetail, ::testing::ValuesIn(kLinks),
                          [](const ::testing::TestParamInfo<CycleLink>& instance) {

@@ -43,14 +43,21 @@ struct FailureDetail {
     std::uint8_t refusedValue = 0;
 
     // ReadBack: whether the link delivered every byte, the first differing address with the byte
-    // written there (the image's, 0xFF past its end) and the byte read, how many bytes of those
-    // compared differ.
+    // written there (the image's, 0xFF past its end) and the byte read, how many bytes and 16-byte
+    // pages of those compared differ (a cycle's read-back stops after the first differing page).
     bool delivered = true;
     std::uint32_t firstDifference = 0;
     std::uint8_t written = 0;
     std::uint8_t read = 0;
     std::uint32_t differingBytes = 0;
     std::uint32_t comparedBytes = 0;
+    std::uint32_t differingPages = 0;
+    std::uint32_t comparedPages = 0;
+    // In a programming cycle: no page read back holds the bytes just written to it. The memory
+    // acknowledged every byte and kept its former contents, as one does with its write-protect
+    // pin held high or on a supply too weak for its internal write; a loose contact refuses bytes
+    // instead.
+    bool noPageTookHold = false;
 
     // The first acknowledge polling of the cycle that ran out without an acknowledge: after which
     // page, how many attempts and how long. The cycle goes on after it; it explains what follows.

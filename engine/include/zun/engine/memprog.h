@@ -60,6 +60,9 @@ public:
     // Reads the whole memory as ReadMemory does and compares all of it with the image (its bytes,
     // 0xFF past its end), writing nothing: 0 equal, 3 different or not read, 1 and 2 as a cycle.
     std::uint8_t VerifyMemory();
+    // The same, keeping the bytes read in 'memory' (all 2048, equal or not; empty when the read
+    // failed) for a listing of the differences.
+    std::uint8_t VerifyMemory(std::vector<std::uint8_t>& memory);
 
     // Why the last cycle, read or verification did not end in 0; Phase::None after a success.
     const FailureDetail& Failure() const { return failure_; }
@@ -95,9 +98,9 @@ private:
     // The detail's record of a failed transaction at 'address': the refused byte, a failed call.
     void NoteTransactionFailure(FailureDetail::Phase phase, std::uint32_t address);
     void NoteLinkFailure();
-    // The read-back of 'count' bytes from 'address' against the image; false when they differ.
-    bool CompareWithImage(const std::uint8_t* bytes, std::uint32_t count, std::uint32_t address,
-                          std::uint32_t comparedBefore);
+    // The bytes read back from address 0 against the image; false, with the detail's record of the
+    // differences, when they differ.
+    bool CompareWithImage(const std::vector<std::uint8_t>& readBack);
     void SetProgressRange(int maximum);
     void SetProgress(int position);
     void ProcessPendingMessages();
