@@ -33,7 +33,7 @@ TEST(ResultTexts, EveryKeyOnceFoundByItsNameWithItsArguments)
             EXPECT_LE(Placeholders(text.builtIn), static_cast<std::size_t>(text.arguments)) << text.key;
         }
     }
-    EXPECT_EQ(keys.size(), 34u);
+    EXPECT_EQ(keys.size(), 36u);
 }
 
 TEST(ResultTexts, EachCycleResultHasItsBox)

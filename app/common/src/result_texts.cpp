@@ -75,6 +75,15 @@ const std::vector<ResultText>& ResultTexts()
         // the byte read.
         {ResultTextId::DetailDiffers, "strDetDiffers",
          "Odczyt kontrolny: różnych bajtów %s z %s, pierwszy pod adresem %s (zapisany %s, odczytany %s)", 5},
+        // Differing pages, pages compared.
+        {ResultTextId::DetailPagesDiffer, "strDetPagesDiffer", "różnych stron: %s z %s", 2},
+        // The memory acknowledged every byte and kept what it held: the advice is the write
+        // protection and the supply, not the contacts.
+        {ResultTextId::DetailNoPageTookHold, "strDetNoPageTook",
+         "żadna odczytana strona nie zawiera zapisanych bajtów: pamięć zachowała poprzednią zawartość - "
+         "sprawdź jej wyprowadzenie ochrony zapisu (WP) i baterie (przy słabym zasilaniu zapis nie "
+         "następuje)",
+         kNotAPattern},
         {ResultTextId::DetailBusBusy, "strDetBusBusy",
          "magistrala nie była wolna dla warunku START (linia danych w stanie niskim)", kNotAPattern},
         {ResultTextId::DetailControlByte, "strDetControl", "brak potwierdzenia bajtu sterującego %s", 1},

@@ -45,6 +45,21 @@ QString Byte(std::uint8_t value)
     return Hex(value, 2);
 }
 
+// The pages of a read-back difference, and what it means when none of them took the bytes written.
+QString PagesText(const FailureDetail& detail, const TextLookup& lookup)
+{
+    QString text;
+    if (detail.differingPages != 0) {
+        text = QLatin1String("; ")
+            + Filled(ResultTextId::DetailPagesDiffer,
+                     {Number(detail.differingPages), Number(detail.comparedPages)}, lookup);
+    }
+    if (detail.noPageTookHold) {
+        text += QLatin1String("; ") + Filled(ResultTextId::DetailNoPageTookHold, {}, lookup);
+    }
+    return text;
+}
+
 QString PhaseText(const FailureDetail& detail, const TextLookup& lookup)
 {
     using Phase = FailureDetail::Phase;
@@ -73,7 +88,8 @@ QString PhaseText(const FailureDetail& detail, const TextLookup& lookup)
         return Filled(ResultTextId::DetailDiffers,
                       {Number(detail.differingBytes), Number(detail.comparedBytes),
                        Address(detail.firstDifference), Byte(detail.written), Byte(detail.read)},
-                      lookup);
+                      lookup)
+            + PagesText(detail, lookup);
     }
     return {};
 }

@@ -1,36 +1,11 @@
 #include "remote_models.h"
 
-#include <array>
-
 namespace zun::app {
-
-namespace {
-
-// Tried in this order; the first match wins. Two signatures name the first TV model.
-constexpr std::array<RemoteModel, 7> kRemoteModels{{
-    {"QXAT1 ", "ZUN TV", 0},
-    {"QXZT1 ", "ZUN TV", 0},
-    {"QXAT2 ", "ZUN TV v.2", 4},
-    {"QXAS1 ", "ZUN SAT", 1},
-    {"QXAS2 ", "ZUN SAT v.2", 5},
-    {"QXAD1 ", "ZUN DVD", 2},
-    {"QXAV1 ", "ZUN VCR", 3},
-}};
-
-}  // namespace
 
 std::optional<RemoteModel> FindRemoteModel(const QByteArray& imageStart)
 {
-    if (imageStart.size() < kSignatureLength) {
-        return std::nullopt;
-    }
-    const QByteArray signature = imageStart.left(kSignatureLength);
-    for (const RemoteModel& model : kRemoteModels) {
-        if (signature == QByteArray(model.signature, kSignatureLength)) {
-            return model;
-        }
-    }
-    return std::nullopt;
+    return RemoteModelOf(
+        std::string_view(imageStart.constData(), static_cast<std::size_t>(imageStart.size())));
 }
 
 }  // namespace zun::app

@@ -146,6 +146,45 @@ std::vector<DetailRow> DetailRows()
          "zapisanych wcześniej: 2",
          "Writing page 2 (address 0x020): the call SetRts failed (Input/output error); pages written "
          "before: 2"},
+        {"ReadBackPagesDiffer",
+         Detail(Phase::ReadBack,
+                [](FailureDetail& d) {
+                    d.firstDifference = 0x005;
+                    d.written = 0x41;
+                    d.read = 0x40;
+                    d.differingBytes = 2;
+                    d.comparedBytes = 2048;
+                    d.differingPages = 2;
+                    d.comparedPages = 128;
+                }),
+         "Odczyt kontrolny: różnych bajtów 2 z 2048, pierwszy pod adresem 0x005 (zapisany 0x41, "
+         "odczytany 0x40); różnych stron: 2 z 128",
+         "Read-back: 2 of 2048 bytes differ, the first at 0x005 (written 0x41, read 0x40); pages that "
+         "differ: 2 of 128"},
+        // What a write-protected memory gives: acknowledged, kept its bytes; the advice is the
+        // write-protect pin and the batteries.
+        {"NoPageTookHold",
+         Detail(Phase::ReadBack,
+                [](FailureDetail& d) {
+                    d.firstDifference = 0x000;
+                    d.written = 0x51;
+                    d.read = 0xFF;
+                    d.differingBytes = 16;
+                    d.comparedBytes = 16;
+                    d.differingPages = 1;
+                    d.comparedPages = 1;
+                    d.noPageTookHold = true;
+                    d.writing = true;
+                    d.pagesWritten = 128;
+                }),
+         "Odczyt kontrolny: różnych bajtów 16 z 16, pierwszy pod adresem 0x000 (zapisany 0x51, "
+         "odczytany 0xFF); różnych stron: 1 z 1; żadna odczytana strona nie zawiera zapisanych bajtów: "
+         "pamięć zachowała poprzednią zawartość - sprawdź jej wyprowadzenie ochrony zapisu (WP) i baterie "
+         "(przy słabym zasilaniu zapis nie następuje); stron zapisanych wcześniej: 128",
+         "Read-back: 16 of 16 bytes differ, the first at 0x000 (written 0x51, read 0xFF); pages that "
+         "differ: 1 of 1; no page read back holds the bytes written: the memory kept its former contents "
+         "- check its write-protect pin (WP) and the batteries (a weak supply does not write); pages "
+         "written before: 128"},
     };
 }
 

@@ -44,6 +44,8 @@ enum class ResultTextId {
     DetailReadSetup,
     DetailNotDelivered,
     DetailDiffers,
+    DetailPagesDiffer,
+    DetailNoPageTookHold,
     DetailBusBusy,
     DetailControlByte,
     DetailWordAddress,
