@@ -17,6 +17,7 @@ struct CommandIo {
 int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunReadCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunVerifyCommand(const std::vector<std::string>& args, CommandIo& io);
+int RunDiffCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunPackCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunUnpackCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunListCommand(const std::vector<std::string>& args, CommandIo& io);

@@ -21,12 +21,17 @@ constexpr const char* kUsage =
     "                                 2 remote did not answer, 3 write or verify failed\n"
     "  read --port PORT OUT           read the whole memory into OUT (a backup)\n"
     "  verify --port PORT IMAGE       compare the whole memory with IMAGE (the rest 0xFF), writing\n"
-    "                                 nothing; exit status 0 equal, 3 different, 1 and 2 as write\n"
+    "                                 nothing; exit status 0 equal, 3 different, 1 and 2 as write;\n"
+    "                                 a difference is listed range by range\n"
+    "                                 (write, read and verify print the memory's CRC-32 on success)\n"
+    "       --all                     verify, diff: every differing range, not only the first 8\n"
     "       --trace FILE.vcd          write, read, verify: the bus trace (PulseView, sigrok-cli)\n"
     "       --sim-fault FAULT         with the virtual programmer: unpowered, absent, stuck-data,\n"
     "                                 protect-page=N or refuse-byte=ADDRESS\n"
     "       --verbose                 with USB: the driver library chosen (the vendor's D2XX\n"
     "                                 library when it loads, otherwise libftdi1)\n"
+    "  diff [--all] A.eep B.eep       compare two images or backups as the memory would hold them;\n"
+    "                                 exit status 0 equal, 3 different\n"
     "  pack FOLDER [PACKAGE] [--recursive]\n"
     "                                 pack the *.eep and *.pdf files of FOLDER into a package\n"
     "  unpack PACKAGE [FOLDER]        unpack a package (into its own folder by default)\n"
@@ -54,6 +59,8 @@ int main(int argc, char** argv)
             return zun::cli::RunReadCommand(rest, io);
         if (command == "verify")
             return zun::cli::RunVerifyCommand(rest, io);
+        if (command == "diff")
+            return zun::cli::RunDiffCommand(rest, io);
         if (command == "pack")
             return zun::cli::RunPackCommand(rest, io);
         if (command == "unpack")

@@ -1,6 +1,7 @@
 // zunprog write / read / verify: one programming cycle, a backup of the whole memory, or a
 // comparison of the whole memory with an image.
 #include "commands.h"
+#include "comparison_listing.h"
 #include "file_bytes.h"
 #include "terminal_progress.h"
 #include "virtual_programmer.h"
@@ -9,6 +10,7 @@
 #include "zun/archive/archive_error.h"
 #include "zun/archive/pending_file.h"
 
+#include "zun/engine/memory_comparison.h"
 #include "zun/engine/memprog.h"
 #include "zun/engine/serial_lines.h"
 
@@ -29,10 +31,11 @@ struct PortAndFile {
     std::string simFault;
     std::string trace;
     bool verbose = false;
+    bool all = false;  // verify: list every differing range
 };
 
-// Accepts "--port PORT FILE", "--port=PORT FILE", "--sim-fault FAULT", "--trace FILE.vcd" and
-// "--verbose" in any order.
+// Accepts "--port PORT FILE", "--port=PORT FILE", "--sim-fault FAULT", "--trace FILE.vcd",
+// "--verbose" and "--all" in any order.
 bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed, std::string& error)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -61,6 +64,8 @@ bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed,
             parsed.trace = arg.substr(8);
         } else if (arg == "--verbose") {
             parsed.verbose = true;
+        } else if (arg == "--all") {
+            parsed.all = true;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             error = "unknown option " + arg;
             return false;
@@ -88,7 +93,7 @@ enum class Job {
     Verify
 };
 
-const char* ResultInWords(app::CycleResult result, Job job)
+const char* ResultInWords(app::CycleResult result, Job job, const FailureDetail& detail)
 {
     switch (result) {
     case app::CycleResult::Success:
@@ -105,6 +110,10 @@ const char* ResultInWords(app::CycleResult result, Job job)
     }
     if (job == Job::Verify)
         return "the memory differs from the image, or it could not be read";
+    // Acknowledged and kept out: not the contacts.
+    if (job == Job::Write && detail.noPageTookHold)
+        return "writing the memory failed: it kept its former contents: check the write-protect pin (WP) "
+               "and the batteries";
     return job == Job::Write
         ? "writing or verifying the memory failed: check the connections and the batteries"
         : "reading the memory failed: check the connections and the batteries";
@@ -115,7 +124,7 @@ const char* ResultInWords(app::CycleResult result, Job job)
 // port, Windows' \\.\COM10 for COM10).
 void ReportPortError(const std::string& port, const std::string& reason, CommandIo& io)
 {
-    io.err << "zunprog: " << ResultInWords(app::CycleResult::PortNotOpened, Job::Write);
+    io.err << "zunprog: " << ResultInWords(app::CycleResult::PortNotOpened, Job::Write, FailureDetail{});
     const std::string device = SerialDeviceForPortName(port);
     const bool deviceNamed = reason.compare(0, device.size() + 1, device + ":") == 0;
     const bool deviceHoldsPort =
@@ -212,7 +221,7 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
             return kept;
     }
     (named == app::CycleResult::Success ? io.out : io.err)
-        << "zunprog: " << ResultInWords(named, job) << '\n';
+        << "zunprog: " << ResultInWords(named, job, engine.Failure()) << '\n';
     if (named != app::CycleResult::Success)
         io.err << "zunprog: detail: " << ShownText(FailureText(engine.Failure())) << '\n';
     return result;
@@ -246,6 +255,12 @@ int ParseAndReadImage(const std::vector<std::string>& args, const char* command,
     return 0;
 }
 
+// The memory's CRC-32 after a success, to check a backup or a remote against an image later.
+void PrintMemoryCrc(std::uint32_t crc, CommandIo& io)
+{
+    io.out << "zunprog: CRC-32 of the memory: " << CrcText(crc) << '\n';
+}
+
 }  // namespace
 
 int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io)
@@ -254,13 +269,18 @@ int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io)
     std::vector<std::uint8_t> image;
     if (const int failed = ParseAndReadImage(args, "write", parsed, image, io); failed != 0)
         return failed;
-    return RunOnPort(
+    // A success proves that the memory holds exactly these bytes.
+    const std::uint32_t written = Crc32(WrittenMemory(image));
+    const int status = RunOnPort(
         parsed, Job::Write, io,
         [&image](TMemProg& engine) {
             engine.Image() = std::move(image);
             return engine.ProgramMemory();
         },
         [] { return 0; });
+    if (status == 0)
+        PrintMemoryCrc(written, io);
+    return status;
 }
 
 int RunReadCommand(const std::vector<std::string>& args, CommandIo& io)
@@ -274,9 +294,12 @@ int RunReadCommand(const std::vector<std::string>& args, CommandIo& io)
         return exit_status::kUsage;
     }
     std::vector<std::uint8_t> memory;
-    return RunOnPort(
+    const int status = RunOnPort(
         parsed, Job::Read, io, [&memory](TMemProg& engine) { return engine.ReadMemory(memory); },
         [&memory, &parsed, &io] { return SaveBackup(memory, parsed.file, io); });
+    if (status == 0)
+        PrintMemoryCrc(Crc32(memory), io);
+    return status;
 }
 
 int RunVerifyCommand(const std::vector<std::string>& args, CommandIo& io)
@@ -285,13 +308,26 @@ int RunVerifyCommand(const std::vector<std::string>& args, CommandIo& io)
     std::vector<std::uint8_t> image;
     if (const int failed = ParseAndReadImage(args, "verify", parsed, image, io); failed != 0)
         return failed;
-    return RunOnPort(
+    std::vector<std::uint8_t> memory;
+    const int status = RunOnPort(
         parsed, Job::Verify, io,
-        [&image](TMemProg& engine) {
-            engine.Image() = std::move(image);
-            return engine.VerifyMemory();
+        [&image, &memory](TMemProg& engine) {
+            engine.Image() = image;
+            return engine.VerifyMemory(memory);
         },
         [] { return 0; });
+    if (memory.empty() || (status != 0 && status != ResultMemoryError))
+        return status;
+    const MemoryComparison comparison = CompareMemory(image, memory);
+    if (status == 0) {
+        PrintMemoryCrc(comparison.memoryCrc, io);
+        return status;
+    }
+    // The memory was read whole and differs: where, and what each side holds there.
+    PrintImageLine("image", parsed.file, image.size(), comparison.ImageSignature(), comparison.imageCrc,
+                   io.out);
+    PrintDifferences(comparison, {"image", "memory", "written", "read"}, parsed.all, io.out);
+    return status;
 }
 
 }  // namespace zun::cli

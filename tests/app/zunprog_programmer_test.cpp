@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "system_texts.h"
 #include "zun/app/exit_status.h"
+#include "zun/engine/memory_comparison.h"
 #include "zun/engine/serial_lines.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,13 @@ std::vector<std::uint8_t> SampleImage(std::size_t size)
     return image;
 }
 
+std::string CrcOf(const std::vector<std::uint8_t>& bytes)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(zun::Crc32(bytes)));
+    return text;
+}
+
 TEST_F(ZunprogProgrammerTest, WriteThenReadRoundTripsThroughTheVirtualMemoryFile)
 {
     const auto image = SampleImage(100);
@@ -78,6 +86,12 @@ TEST_F(ZunprogProgrammerTest, WriteThenReadRoundTripsThroughTheVirtualMemoryFile
     EXPECT_EQ(ReadFile(Path("backup.bin")), expected);
     EXPECT_EQ(ReadFile(Path("memory.bin")), expected);
     EXPECT_FALSE(fs::exists(Path("backup.bin.part")));
+
+    // Both name the memory's CRC-32: the image's 0xFF after it included.
+    const std::string crc = "zunprog: CRC-32 of the memory: " + CrcOf(expected) + "\n";
+    EXPECT_NE(out_.str().find(crc), std::string::npos) << out_.str();
+    ASSERT_EQ(Run(zun::cli::RunWriteCommand, {"--port", port, Path("remote.eep")}), 0) << err_.str();
+    EXPECT_NE(out_.str().find(crc), std::string::npos) << out_.str();
 }
 
 TEST_F(ZunprogProgrammerTest, ANewVirtualMemoryReadsAsErased)
@@ -101,6 +115,16 @@ TEST_F(ZunprogProgrammerTest, ExitStatusIsTheCycleResult)
         {"unpowered remote", {"--port", "SIM", "--sim-fault", "unpowered"}, 2, "did not answer"},
         {"nothing answers", {"--port", "SIM", "--sim-fault", "absent"}, 3, "failed"},
         {"a page does not take hold", {"--port", "SIM", "--sim-fault", "protect-page=7"}, 3, "failed"},
+        {"the pages before it took hold: the contacts",
+         {"--port", "SIM", "--sim-fault", "protect-page=7"},
+         3,
+         "failed: check the connections and the batteries"},
+        // Every byte acknowledged, and the first page read back holds none of them.
+        {"nothing read back took hold",
+         {"--port", "SIM", "--sim-fault", "protect-page=0"},
+         3,
+         "zunprog: writing the memory failed: it kept its former contents: check the write-protect pin (WP) "
+         "and the batteries\n"},
     };
     WriteFile(Path("remote.eep"), SampleImage(300));
     for (const auto& c : cases) {
@@ -274,6 +298,155 @@ TEST_F(ZunprogProgrammerTest, VerifyComparesTheWholeMemoryWithTheImageAndWritesN
         }
         EXPECT_EQ(ReadFile(Path("memory.bin")), memory) << c.name;
     }
+}
+
+struct ListingCase {
+    const char* name;
+    std::vector<std::uint32_t> changed;  // addresses of the memory whose byte is changed
+    bool all;
+    std::vector<std::string> lines;  // lines of standard output, in this order
+    std::size_t rangeLines;  // lines beginning with an address
+};
+
+// The memory written from SampleImage(300), some bytes changed behind the programmer's back.
+TEST_F(ZunprogProgrammerTest, VerifyListsTheDifferingRangesWithTheBytesOfEachSide)
+{
+    const auto image = SampleImage(300);
+    WriteFile(Path("remote.eep"), image);
+    std::vector<std::uint32_t> ten;
+    for (std::uint32_t a = 0; a < 10; ++a)
+        ten.push_back(0x20 + 0x90 * a);  // a page each, blocks 0 to 5
+    const std::vector<ListingCase> cases = {
+        {"one byte",
+         {0x64},
+         false,
+         {"image: " + Path("remote.eep") + ", 300 bytes (0xFF after them), no known model, CRC-32 "
+              + CrcOf(zun::WrittenMemory(image)),
+          "address  length  written                      read",
+          "0x064         1  BF                           40",
+          "1 page differs (block 0), 1 byte, the first at 0x064; CRC-32 image "
+              + CrcOf(zun::WrittenMemory(image)) + ", memory "},
+         1},
+        // A range longer than eight bytes shows its first eight; one past the image's end is 0xFF
+        // written.
+        {"a long range past the image's end",
+         {298, 299, 300, 301, 302, 303, 304, 305, 306, 307},
+         false,
+         {"0x12A        10  29 30 FF FF FF FF FF FF ...  D6 CF 00 00 00 00 00 00 ...",
+          "2 pages differ (block 1), 10 bytes, the first at 0x12A;"},
+         1},
+        {"first few ranges",
+         ten,
+         false,
+         {"0x410         1", "... and 2 more ranges (--all lists them)",
+          "10 pages differ (blocks 0, 1, 2, 3, 4, 5), 10 bytes, the first at 0x020;"},
+         8},
+        {"every range",
+         ten,
+         true,
+         {"0x410         1", "0x4A0         1", "0x530         1", "10 pages differ"},
+         10},
+    };
+    for (const ListingCase& c : cases) {
+        auto memory = zun::WrittenMemory(image);
+        for (std::uint32_t address : c.changed)
+            memory[address] = static_cast<std::uint8_t>(~memory[address]);
+        WriteFile(Path("memory.bin"), memory);
+        std::vector<std::string> args{"--port", "SIM:" + Path("memory.bin"), Path("remote.eep")};
+        if (c.all)
+            args.insert(args.begin(), "--all");
+        EXPECT_EQ(Run(zun::cli::RunVerifyCommand, args), 3) << c.name << err_.str();
+        const std::string out = out_.str();
+        std::size_t at = 0;
+        for (const std::string& line : c.lines) {
+            at = out.find(line, at);
+            ASSERT_NE(at, std::string::npos) << c.name << ": no \"" << line << "\" in order in\n" << out;
+        }
+        EXPECT_NE(out.find(CrcOf(memory) + "\n"), std::string::npos) << c.name << ": the memory's CRC-32\n"
+                                                                     << out;
+        std::size_t rangeLines = 0;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+            rangeLines += line.rfind("0x", 0) == 0 ? 1u : 0u;
+        EXPECT_EQ(rangeLines, c.rangeLines) << c.name << "\n" << out;
+        EXPECT_NE(err_.str().find("of 128 pages differ"), std::string::npos) << c.name << err_.str();
+        EXPECT_EQ(ReadFile(Path("memory.bin")), memory) << c.name << ": verify writes nothing";
+    }
+}
+
+struct DiffCase {
+    const char* name;
+    std::vector<std::string> args;
+    int exitStatus;
+    const char* outMentions;  // "" when nothing goes to standard output
+    const char* errMentions;  // "" when nothing goes to standard error
+};
+
+TEST_F(ZunprogProgrammerTest, DiffComparesTwoFilesAsTheMemoryWouldHoldThem)
+{
+    auto remote = SampleImage(300);
+    std::copy_n("QXAS1 ", 6, remote.begin());
+    WriteFile(Path("remote.eep"), remote);
+    WriteFile(Path("backup.eep"), zun::WrittenMemory(remote));
+    auto changed = zun::WrittenMemory(remote);
+    changed[0x7FF] = 0x00;
+    changed.resize(2100, 0x55);
+    WriteFile(Path("changed.eep"), changed);
+    const std::string crc = CrcOf(zun::WrittenMemory(remote));
+
+    const std::vector<DiffCase> cases = {
+        // A short image and the backup of the memory it was written into.
+        {"equal as the memory holds them",
+         {Path("remote.eep"), Path("backup.eep")},
+         0,
+         "no byte differs; CRC-32 A ",
+         ""},
+        {"different",
+         {Path("backup.eep"), "--all", Path("changed.eep")},
+         3,
+         "0x7FF         1  FF                           00\n"
+         "1 page differs (block 7), 1 byte, the first at 0x7FF; CRC-32 A ",
+         ""},
+        {"missing file",
+         {Path("remote.eep"), Path("missing.eep")},
+         zun::exit_status::kNoInput,
+         "",
+         "cannot open"},
+        {"folder", {dir_.string(), Path("remote.eep")}, zun::exit_status::kNoInput, "", "cannot read"},
+        {"one file", {Path("remote.eep")}, zun::exit_status::kUsage, "", "two files are needed"},
+        {"three files",
+         {Path("remote.eep"), Path("remote.eep"), Path("remote.eep")},
+         zun::exit_status::kUsage,
+         "",
+         "only two files"},
+        {"unknown option",
+         {"--al", Path("remote.eep"), Path("remote.eep")},
+         zun::exit_status::kUsage,
+         "",
+         "--al"},
+    };
+    for (const DiffCase& c : cases) {
+        EXPECT_EQ(Run(zun::cli::RunDiffCommand, c.args), c.exitStatus) << c.name << ": " << err_.str();
+        if (c.outMentions[0] == '\0')
+            EXPECT_EQ(out_.str(), "") << c.name;
+        else
+            EXPECT_NE(out_.str().find(c.outMentions), std::string::npos) << c.name << ":\n" << out_.str();
+        if (c.errMentions[0] == '\0')
+            EXPECT_EQ(err_.str(), "") << c.name;
+        else
+            EXPECT_NE(err_.str().find(c.errMentions), std::string::npos) << c.name << ": " << err_.str();
+    }
+
+    // Each file's length, model and CRC-32; the bytes of a long one past the memory's end counted.
+    ASSERT_EQ(Run(zun::cli::RunDiffCommand, {Path("remote.eep"), Path("changed.eep")}), 3);
+    EXPECT_EQ(
+        out_.str().rfind("A: " + Path("remote.eep") + ", 300 bytes (0xFF after them), ZUN SAT, CRC-32 " + crc
+                             + "\nB: " + Path("changed.eep")
+                             + ", 2100 bytes (the last 52 past the memory's end, not compared), ZUN SAT, "
+                               "CRC-32 ",
+                         0),
+        0u)
+        << out_.str();
 }
 
 TEST_F(ZunprogProgrammerTest, TraceWritesTheCyclesBusTraceAlsoWhenTheCycleFails)
