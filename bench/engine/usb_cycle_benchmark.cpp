@@ -88,7 +88,7 @@ struct UsbReference {
     std::uint64_t exchanges = 0;
     std::uint64_t modelledMicros = 0;
     std::uint64_t pages = 0;
-    std::array<std::uint8_t, sim::Eeprom24C16Model::kSize> memory{};
+    std::vector<std::uint8_t> memory;
     BusTraffic traffic;
     // Both driver libraries were released after the cycle, so each benchmarked cycle loads its
     // driver afresh, as it does on a user's machine.

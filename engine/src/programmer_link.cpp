@@ -131,6 +131,17 @@ void ProgrammerLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode)
     NotePoll(attempts, ack == kAcknowledge && !Failed());
 }
 
+bool ProgrammerLink::AddressDevice(std::uint8_t control)
+{
+    if (Failed() || !BusStart())
+        return false;
+    std::uint8_t ack = kReleased;
+    std::uint8_t value = control;
+    TransferByte(value, ack);
+    BusStop();
+    return ack == kAcknowledge && !Failed();
+}
+
 void ProgrammerLink::ReadFinalByte()
 {
     std::uint8_t value = 0xFF;

@@ -366,27 +366,39 @@ bool UsbLink::ReadBlock(std::uint8_t* buffer, std::size_t count, bool final)
     return ok;
 }
 
+std::uint8_t UsbLink::SelectAndStop(std::uint8_t control)
+{
+    // START, control byte, STOP (45 states); the start block lies 45 samples before the end and the
+    // control byte 41.
+    constexpr std::uint32_t kAttemptStates = kConditionStates + kByteStates + kConditionStates;
+    batch_.QueueStart();
+    batch_.QueueByte(control, 1);
+    batch_.QueueStop();
+    std::uint8_t ack = 1;
+    if (Flush() && batch_.CheckStartSamples(kAttemptStates)) {
+        std::uint8_t byte = 0;
+        batch_.DecodeByte(kAttemptStates - kConditionStates, byte, ack);
+    }
+    return ack;
+}
+
 void UsbLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode)
 {
-    // One attempt: START, control byte, STOP (45 states); the start block lies 45 samples before
-    // the end and the control byte 41.
-    constexpr std::uint32_t kAttemptStates = kConditionStates + kByteStates + kConditionStates;
     const std::uint8_t control = controlByteForPolling(address, mode);
     pollTimer_.Start(kPollWindowMs);
     std::uint8_t ack = 1;
     std::uint32_t attempts = 0;
     do {
         ++attempts;
-        batch_.QueueStart();
-        batch_.QueueByte(control, 1);
-        batch_.QueueStop();
-        ack = 1;
-        if (Flush() && batch_.CheckStartSamples(kAttemptStates)) {
-            std::uint8_t byte = 0;
-            batch_.DecodeByte(kAttemptStates - kConditionStates, byte, ack);
-        }
+        ack = SelectAndStop(control);
     } while (ack != 0 && !Failed() && !pollTimer_.Expired());
     NotePoll(attempts, ack == 0 && !Failed());
+}
+
+// One batch, as a polling attempt: a busy bus fails the start samples and reads as no answer.
+bool UsbLink::AddressDevice(std::uint8_t control)
+{
+    return !Failed() && SelectAndStop(control) == 0 && !Failed();
 }
 
 }  // namespace zun

@@ -93,6 +93,9 @@ public:
     virtual void PollWriteCycle(std::uint32_t address, std::uint8_t mode);
     // One byte read and not acknowledged, then STOP.
     virtual void ReadFinalByte();
+    // START, the control byte with the data line released for its acknowledge, STOP: true when a
+    // device acknowledged it. A start that finds the bus busy sends nothing more and is no answer.
+    virtual bool AddressDevice(std::uint8_t control);
 
 protected:
     explicit ProgrammerLink(TTiming& pollTimer) : pollTimer_(pollTimer) {}
