@@ -17,6 +17,8 @@ struct CommandIo {
 int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunReadCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunVerifyCommand(const std::vector<std::string>& args, CommandIo& io);
+int RunProbeCommand(const std::vector<std::string>& args, CommandIo& io);
+int RunSeriesCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunPackCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunUnpackCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunListCommand(const std::vector<std::string>& args, CommandIo& io);
