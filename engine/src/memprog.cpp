@@ -138,11 +138,10 @@ ProbeOutcome TMemProg::ProbeMemory()
             // page. A read select would not do: after its acknowledge the chip drives the first
             // bit of the byte at its address counter, and a 0 there holds the data line low, so
             // no STOP could be given before a whole byte had been clocked out.
-            for (unsigned block = 0; block < kBlockCount; ++block) {
-                if (link.AddressDevice(BlockControlByte(block)))
-                    outcome.answeredBlocks =
-                        static_cast<std::uint8_t>(outcome.answeredBlocks | (1u << block));
-            }
+            std::uint8_t controls[kBlockCount];
+            for (unsigned block = 0; block < kBlockCount; ++block)
+                controls[block] = BlockControlByte(block);
+            outcome.answeredBlocks = link.AddressDevices(controls, kBlockCount);
             if (!link.Failed())
                 return true;
             // A line that failed reads as released, which is also how a missing answer reads.
