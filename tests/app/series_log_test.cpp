@@ -1,6 +1,7 @@
 // The series' files: the CSV log's quoting and rows, appended one at a time with the header only at
 // the top of a new file; local time with its offset; the image's CRC-32; the backups' names.
 
+#include "scratch_folder.h"
 #include "zun/app/backup_name.h"
 #include "zun/app/csv.h"
 #include "zun/app/local_time.h"
@@ -12,11 +13,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace zun::app {
 namespace {
@@ -188,24 +186,8 @@ TEST(SeriesLogRows, TellEachResultInWordsWithItsDetail)
 
 class SeriesLogFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path()
-            / ("series_log_test_"
-               + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
+    std::string Path(const std::string& name) const { return scratch_.Path(name); }
+    static std::string Read(const std::string& path) { return test::ReadWholeFile(path); }
     static SeriesLogRow Row(std::uint32_t duration)
     {
         SeriesLogRow row;
@@ -217,7 +199,7 @@ protected:
         return row;
     }
 
-    fs::path dir_;
+    test::ScratchFolder scratch_{"series_log_test_"};
 };
 
 constexpr const char* kHeader =
@@ -255,7 +237,7 @@ TEST_F(SeriesLogFile, TakesItsHeaderOnlyWhenNewOrEmpty)
 
 TEST_F(SeriesLogFile, ThatCannotBeWrittenIsAnErrorNamingIt)
 {
-    for (const std::string& path : {Path("missing/log.csv"), dir_.string()}) {
+    for (const std::string& path : {Path("missing/log.csv"), scratch_.Folder().string()}) {
         const SeriesLog log(path);
         std::string error;
         EXPECT_FALSE(log.Prepare(error)) << path;
@@ -263,7 +245,7 @@ TEST_F(SeriesLogFile, ThatCannotBeWrittenIsAnErrorNamingIt)
         EXPECT_FALSE(log.Append(Row(1), error)) << path;
         EXPECT_NE(error.find(path), std::string::npos) << error;
     }
-    EXPECT_FALSE(fs::exists(Path("missing")));
+    EXPECT_FALSE(std::filesystem::exists(Path("missing")));
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 // errors of what cannot be run.
 #include "command_run.h"
 #include "commands.h"
+#include "scratch_folder.h"
 #include "zun/app/exit_status.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,25 +20,10 @@ namespace stdfs = std::filesystem;
 
 class ZunprogSeries : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = stdfs::temp_directory_path()
-            / ("zunprog_series_"
-               + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        stdfs::remove_all(dir_);
-        stdfs::create_directories(dir_);
-        std::ofstream(Path("remote.eep"), std::ios::binary) << std::string(300, '\x5A');
-    }
-    void TearDown() override { stdfs::remove_all(dir_); }
+    void SetUp() override { std::ofstream(Path("remote.eep"), std::ios::binary) << std::string(300, '\x5A'); }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
+    std::string Path(const std::string& name) const { return scratch_.Path(name); }
+    static std::string Read(const std::string& path) { return ReadWholeFile(path); }
     static std::vector<std::string> Lines(const std::string& text, const std::string& end = "\n")
     {
         std::vector<std::string> lines;
@@ -52,13 +37,13 @@ protected:
     std::vector<std::string> Backups() const
     {
         std::vector<std::string> names;
-        if (stdfs::exists(dir_ / "backups"))
-            for (const auto& entry : stdfs::directory_iterator(dir_ / "backups"))
+        if (stdfs::exists(scratch_.Folder() / "backups"))
+            for (const auto& entry : stdfs::directory_iterator(scratch_.Folder() / "backups"))
                 names.push_back(entry.path().filename().string());
         return names;
     }
 
-    stdfs::path dir_;
+    ScratchFolder scratch_{"zunprog_series_"};
 };
 
 struct ProbeCase {
@@ -183,7 +168,7 @@ TEST_F(ZunprogSeries, CountsEachKindOfRemoteAndPassesOnlyWhenAllPassed)
          1},
     };
     for (const SeriesCase& c : cases) {
-        stdfs::remove_all(dir_ / "backups");
+        stdfs::remove_all(scratch_.Folder() / "backups");
         std::vector<std::string> args = {"--port", "SIM", "--backup-folder", Path("backups")};
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.push_back(Path("remote.eep"));

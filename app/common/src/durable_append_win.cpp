@@ -1,5 +1,8 @@
 #include "durable_append.h"
 
+#include <exception>
+#include <filesystem>
+#include <string>
 #include <system_error>
 
 #include <windows.h>
@@ -7,17 +10,6 @@
 namespace zun::app {
 
 namespace {
-
-std::wstring Wide(const std::string& text)
-{
-    const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (length <= 0)
-        return std::wstring();
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
-    return wide;
-}
 
 std::string SystemReason(DWORD error)
 {
@@ -29,7 +21,13 @@ std::string SystemReason(DWORD error)
 bool AppendDurably(const std::string& path, const std::string& header, const std::string& text,
                    std::string& reason)
 {
-    const std::wstring name = Wide(path);
+    // The name is UTF-8; the wide call takes it as the system's own, which the narrow one would not.
+    std::wstring name;
+    try {
+        name = std::filesystem::u8path(path).wstring();
+    } catch (const std::exception&) {
+        name.clear();  // no UTF-8: no name of this system
+    }
     if (name.empty()) {
         reason = SystemReason(ERROR_INVALID_NAME);
         return false;
