@@ -9,6 +9,10 @@
 
 namespace zun::app {
 
+// The log's name where no file is given: the window keeps it in its data folder, beside the
+// backups' folder (AppDataLocation/series.csv). zunprog writes a log only where --log names one.
+constexpr const char* kSeriesLogFileName = "series.csv";
+
 // What a series is run with, for its log's rows.
 struct SeriesLogContext {
     std::string imageFile;
