@@ -18,6 +18,8 @@ int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunReadCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunVerifyCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunDiffCommand(const std::vector<std::string>& args, CommandIo& io);
+int RunProbeCommand(const std::vector<std::string>& args, CommandIo& io);
+int RunSeriesCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunPackCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunUnpackCommand(const std::vector<std::string>& args, CommandIo& io);
 int RunListCommand(const std::vector<std::string>& args, CommandIo& io);

@@ -27,11 +27,22 @@ constexpr const char* kUsage =
     "       --all                     verify, diff: every differing range, not only the first 8\n"
     "       --trace FILE.vcd          write, read, verify: the bus trace (PulseView, sigrok-cli)\n"
     "       --sim-fault FAULT         with the virtual programmer: unpowered, absent, stuck-data,\n"
-    "                                 protect-page=N or refuse-byte=ADDRESS\n"
+    "                                 write-protect, protect-page=N or refuse-byte=ADDRESS\n"
     "       --verbose                 with USB: the driver library chosen (the vendor's D2XX\n"
     "                                 library when it loads, otherwise libftdi1)\n"
     "  diff [--all] A.eep B.eep       compare two images or backups as the memory would hold them;\n"
     "                                 exit status 0 equal, 3 different\n"
+    "  probe --port PORT              which blocks of a 24C16 answer, writing nothing; exit status\n"
+    "                                 0 a 24C16, 3 nothing answers, 4 another memory, 1 and 2 as write\n"
+    "  series --port PORT IMAGE [--count N] [--log FILE] [--backup-folder DIR]\n"
+    "                                 write IMAGE into remote after remote as each is connected, one\n"
+    "                                 line each (a log row and a backup each when asked); Ctrl+C stops\n"
+    "                                 once the remote in progress is done; exit status 0 when every\n"
+    "                                 remote passed, 3 otherwise, 1 when the port did not open\n"
+    "       --sim-chip CHIP           probe, series with the virtual programmer: its memory, 24C02,\n"
+    "                                 24C04, 24C08, 24C16 (the default) or 24C32\n"
+    "       --sim-remotes N           series with the virtual programmer: N blank remotes, one after\n"
+    "                                 another, each taken off after its cycle (simulated time)\n"
     "  pack FOLDER [PACKAGE] [--recursive]\n"
     "                                 pack the *.eep and *.pdf files of FOLDER into a package\n"
     "  unpack PACKAGE [FOLDER]        unpack a package (into its own folder by default)\n"
@@ -61,6 +72,10 @@ int main(int argc, char** argv)
             return zun::cli::RunVerifyCommand(rest, io);
         if (command == "diff")
             return zun::cli::RunDiffCommand(rest, io);
+        if (command == "probe")
+            return zun::cli::RunProbeCommand(rest, io);
+        if (command == "series")
+            return zun::cli::RunSeriesCommand(rest, io);
         if (command == "pack")
             return zun::cli::RunPackCommand(rest, io);
         if (command == "unpack")

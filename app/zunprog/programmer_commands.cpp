@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "comparison_listing.h"
 #include "file_bytes.h"
+#include "port_error.h"
 #include "terminal_progress.h"
 #include "virtual_programmer.h"
 #include "zun/app/exit_status.h"
@@ -119,23 +120,6 @@ const char* ResultInWords(app::CycleResult result, Job job, const FailureDetail&
         : "reading the memory failed: check the connections and the batteries";
 }
 
-// The port did not open: the port as the user named it, and the system's reason, which names the
-// device. The port is not named again when the device's name holds it (a device path given as the
-// port, Windows' \\.\COM10 for COM10).
-void ReportPortError(const std::string& port, const std::string& reason, CommandIo& io)
-{
-    io.err << "zunprog: " << ResultInWords(app::CycleResult::PortNotOpened, Job::Write, FailureDetail{});
-    const std::string device = SerialDeviceForPortName(port);
-    const bool deviceNamed = reason.compare(0, device.size() + 1, device + ":") == 0;
-    const bool deviceHoldsPort =
-        device.size() >= port.size() && device.compare(device.size() - port.size(), port.size(), port) == 0;
-    if (!deviceNamed || !deviceHoldsPort)
-        io.err << ": " << port;
-    if (!reason.empty())
-        io.err << ": " << reason;
-    io.err << '\n';
-}
-
 // Writes a whole file under its name only once it is complete, the way the archive writes its
 // files: under a new temporary name that no link can redirect, and never over a file the user may
 // not write. A failure is reported as 'failure', then the file and the system's reason.
@@ -204,7 +188,7 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
     }
     const app::CycleResult named = app::CycleResultOf(result);
     if (named == app::CycleResult::PortNotOpened) {
-        ReportPortError(port, engine.LinkError(), io);
+        ReportPortError(port, engine.LinkError(), io.err);
         return result;
     }
     if (virtualBox) {

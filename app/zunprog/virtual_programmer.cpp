@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace zun::cli {
@@ -35,8 +36,29 @@ std::optional<VirtualPort> ParseVirtualPort(const std::string& portName)
     return std::nullopt;
 }
 
-VirtualProgrammer::VirtualProgrammer(VirtualPort port) : port_(std::move(port))
+std::optional<sim::EepromChip> ParseVirtualChip(const std::string& name)
 {
+    using Chip = sim::EepromChip;
+    static const struct {
+        const char* name;
+        Chip chip;
+    } kChips[] = {{"24C02", Chip::C24C02},
+                  {"24C04", Chip::C24C04},
+                  {"24C08", Chip::C24C08},
+                  {"24C16", Chip::C24C16},
+                  {"24C32", Chip::C24C32}};
+    for (const auto& known : kChips) {
+        if (name == known.name)
+            return known.chip;
+    }
+    return std::nullopt;
+}
+
+VirtualProgrammer::VirtualProgrammer(VirtualPort port, sim::EepromChip chip)
+    : port_(std::move(port)), model_(clock_, chip), chip_(chip)
+{
+    // The one remote stays on the clip for good.
+    clip_.Put(model_, 0);
     if (port_.memoryFile.empty())
         return;
     std::vector<std::uint8_t> bytes;
@@ -77,23 +99,61 @@ std::optional<std::uint32_t> NumberAfter(const std::string& text, const std::str
 
 bool VirtualProgrammer::SetFault(const std::string& fault)
 {
-    using Fault = sim::Eeprom24C16Model::Fault;
-    constexpr auto kPages =
-        static_cast<std::uint32_t>(sim::Eeprom24C16Model::kSize / sim::Eeprom24C16Model::kPageSize);
-    constexpr auto kBytes = static_cast<std::uint32_t>(sim::Eeprom24C16Model::kSize);
+    using Fault = sim::SerialEepromModel::Fault;
+    using Model = sim::SerialEepromModel;
+    constexpr auto kPages = static_cast<std::uint32_t>(Model::kSize / Model::kPageSize);
+    constexpr auto kBytes = static_cast<std::uint32_t>(Model::kSize);
+    std::function<void(Model&)> apply;
     if (fault == "unpowered")
-        model_.SetFault(Fault::Unpowered);
+        apply = [](Model& remote) { remote.SetFault(Fault::Unpowered); };
     else if (fault == "absent")
-        model_.SetFault(Fault::Absent);
+        apply = [](Model& remote) { remote.SetFault(Fault::Absent); };
     else if (fault == "stuck-data")
-        model_.SetFault(Fault::DataStuckLow);
+        apply = [](Model& remote) { remote.SetFault(Fault::DataStuckLow); };
+    else if (fault == "write-protect")
+        apply = [](Model& remote) { remote.SetWriteProtected(true); };
     else if (auto page = NumberAfter(fault, "protect-page=", kPages))
-        model_.SetWriteProtectedPage(*page);
+        apply = [page = *page](Model& remote) { remote.SetWriteProtectedPage(page); };
     else if (auto address = NumberAfter(fault, "refuse-byte=", kBytes))
-        model_.SetRefusedAddress(*address);
+        apply = [address = *address](Model& remote) { remote.SetRefusedAddress(address); };
     else
         return false;
+    apply(model_);
+    if (bench_) {
+        for (const auto& remote : bench_->Remotes())
+            apply(*remote);
+    }
+    faults_.push_back(std::move(apply));
     return true;
+}
+
+void VirtualProgrammer::UseRemotes(std::uint32_t count)
+{
+    clip_.TakeOffAt(0);
+    bench_ = std::make_unique<sim::RemoteBench>(clock_, clip_);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        sim::SerialEepromModel& remote = bench_->Add(chip_);
+        for (const auto& apply : faults_)
+            apply(remote);
+    }
+    bench_->Tick();
+}
+
+void VirtualProgrammer::TimePassed()
+{
+    if (bench_)
+        bench_->Tick();
+}
+
+void VirtualProgrammer::CycleEnded()
+{
+    if (bench_)
+        bench_->CycleEnded();
+}
+
+bool VirtualProgrammer::OutOfRemotes() const
+{
+    return bench_ && bench_->Done();
 }
 
 void VirtualProgrammer::AttachTo(TMemProg& engine)
@@ -101,7 +161,7 @@ void VirtualProgrammer::AttachTo(TMemProg& engine)
     engine.SetPortName(kVirtualPortName);
     engine.SetClock(&clock_);
     engine.SetSerialPortOpener([this](const std::string&, std::string&) -> std::unique_ptr<SerialLines> {
-        return std::make_unique<sim::SimSerialLines>(model_, kSerialCallMicros);
+        return std::make_unique<sim::SimSerialLines>(clip_, kSerialCallMicros);
     });
 }
 

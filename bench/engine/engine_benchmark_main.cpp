@@ -1,6 +1,8 @@
-// The engine's benchmarks, followed by a summary of the cycle figures of every link that ran.
+// The engine's benchmarks, followed by a summary of the cycle figures and the series figures of every
+// link that ran.
 
 #include "cycle_figures.h"
+#include "series_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,5 +16,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     zun::bench::PrintSummary(std::cout);
+    zun::bench::PrintSeriesSummary(std::cout);
     return zun::bench::AnyBenchmarkFailed() ? 1 : 0;
 }

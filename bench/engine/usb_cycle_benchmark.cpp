@@ -12,6 +12,7 @@
 #include "fake_ftd2xx/fake_ftdi_environment.h"
 #include "library_loaded.h"
 #include "timed_cycle.h"
+#include "usb_bench_driver.h"
 #include "usb_driver_replay.h"
 #include "zun/engine/libftdi_provider.h"
 #include "zun/engine/memprog.h"
@@ -33,23 +34,8 @@ namespace {
 
 using test::LibraryLoaded;
 
-constexpr const char* kFakeDriverPath = ZUN_FAKE_FTD2XX_PATH;
 constexpr const char* kRecorderDriverPath = ZUN_RECORDER_FTD2XX_PATH;
-constexpr const char* kFakeLibFtdiPath = ZUN_FAKE_LIBFTDI_PATH;
 
-// The vendor's route on the given library, then libftdi1 on the fake.
-ftdi::DriverRoutes Routes(const char* vendorLibrary, const char* libFtdiLibrary)
-{
-    return {std::make_shared<ftdi::VendorDriverRoute>(vendorLibrary),
-            std::make_shared<ftdi::LibFtdiProvider>(libFtdiLibrary)};
-}
-
-constexpr const char* kNoDriverPath = "/nonexistent/libftd2xx.so";
-
-fake_ftdi::Environment& FakeDriver()
-{
-    return *zun_fake_ftdi_environment();
-}
 DriverRecording& Recorder()
 {
     return *zun_bench_driver_recording();
@@ -88,7 +74,7 @@ struct UsbReference {
     std::uint64_t exchanges = 0;
     std::uint64_t modelledMicros = 0;
     std::uint64_t pages = 0;
-    std::array<std::uint8_t, sim::Eeprom24C16Model::kSize> memory{};
+    std::vector<std::uint8_t> memory;
     BusTraffic traffic;
     // Both driver libraries were released after the cycle, so each benchmarked cycle loads its
     // driver afresh, as it does on a user's machine.

@@ -131,17 +131,52 @@ std::uint8_t TMemProg::ReadMemory(std::vector<std::uint8_t>& memory)
     return result;
 }
 
-std::uint8_t TMemProg::RunCycle(const std::function<bool()>& memoryWork)
+ProbeOutcome TMemProg::ProbeMemory()
+{
+    ProbeOutcome outcome;
+    const FailureDetail lastFailure = failure_;
+    outcome.result = RunCycle(
+        [this, &outcome] {
+            ProgrammerLink& link = *link_;
+            // The probe writes nothing. Each block is addressed as the acknowledge polling after a
+            // page addresses the memory: START, the device select for writing, STOP. An EEPROM of
+            // the 24C16's family enters its internal write cycle only at a STOP that follows the
+            // word address and at least one data byte (the datasheets' byte and page writes); a
+            // STOP right after the device select's acknowledge ends the command with nothing
+            // latched and the address counter untouched. The datasheets' acknowledge polling
+            // begins with this very select, and the cycle sends it, STOP and all, after every
+            // page. A read select would not do: after its acknowledge the chip drives the first
+            // bit of the byte at its address counter, and a 0 there holds the data line low, so
+            // no STOP could be given before a whole byte had been clocked out.
+            std::uint8_t controls[kBlockCount];
+            for (unsigned block = 0; block < kBlockCount; ++block)
+                controls[block] = BlockControlByte(block);
+            outcome.answeredBlocks = link.AddressDevices(controls, kBlockCount);
+            if (!link.Failed())
+                return true;
+            // A line that failed reads as released, which is also how a missing answer reads.
+            outcome.answeredBlocks = 0;
+            NoteLinkFailure();
+            return false;
+        },
+        false);
+    outcome.failure = failure_;
+    failure_ = lastFailure;
+    return outcome;
+}
+
+std::uint8_t TMemProg::RunCycle(const std::function<bool()>& memoryWork, bool traced)
 {
     // A cycle already running holds the link: the port is busy for this one.
     if (cycleRunning_)
         return ResultPortError;
     CycleGuard guard(cycleRunning_);
     failure_ = FailureDetail{};
-    trace_.Clear();
+    if (traced)
+        trace_.Clear();
     std::uint8_t result = ResultPortError;
     try {
-        if (!OpenLink()) {
+        if (!OpenLink(traced)) {
             failure_.phase = FailureDetail::Phase::LinkOpen;
             failure_.linkError = linkError_;
             result = ResultPortError;
@@ -161,7 +196,7 @@ std::uint8_t TMemProg::RunCycle(const std::function<bool()>& memoryWork)
     return result;
 }
 
-bool TMemProg::OpenLink()
+bool TMemProg::OpenLink(bool traced)
 {
     CloseLink();
     linkError_.clear();
@@ -184,7 +219,7 @@ bool TMemProg::OpenLink()
         return false;
     }
     link_ = std::move(link);
-    link_->SetTrace(&trace_);
+    link_->SetTrace(traced ? &trace_ : nullptr);
     return true;
 }
 

@@ -131,6 +131,23 @@ void ProgrammerLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode)
     NotePoll(attempts, ack == kAcknowledge && !Failed());
 }
 
+std::uint8_t ProgrammerLink::AddressDevices(const std::uint8_t* controls, std::size_t count)
+{
+    std::uint8_t answered = 0;
+    for (std::size_t k = 0; k < count && k < 8 && !Failed(); ++k) {
+        // A start refused on a busy bus has already sent its stop: no byte follows it.
+        if (!BusStart())
+            continue;
+        std::uint8_t ack = kReleased;
+        std::uint8_t value = controls[k];
+        TransferByte(value, ack);
+        BusStop();
+        if (ack == kAcknowledge)
+            answered = static_cast<std::uint8_t>(answered | (1u << k));
+    }
+    return Failed() ? 0 : answered;
+}
+
 void ProgrammerLink::ReadFinalByte()
 {
     std::uint8_t value = 0xFF;

@@ -366,27 +366,57 @@ bool UsbLink::ReadBlock(std::uint8_t* buffer, std::size_t count, bool final)
     return ok;
 }
 
+// One attempt: START, control byte, STOP (45 states); within it the start block lies 45 samples
+// before the attempt's end and the control byte 41.
+constexpr std::uint32_t kAttemptStates = kConditionStates + kByteStates + kConditionStates;
+
+void UsbLink::QueueSelectAndStop(std::uint8_t control)
+{
+    batch_.QueueStart();
+    batch_.QueueByte(control, 1);
+    batch_.QueueStop();
+}
+
+std::uint8_t UsbLink::SelectAndStopAck(std::uint32_t distance)
+{
+    std::uint8_t ack = 1;
+    if (batch_.CheckStartSamples(distance)) {
+        std::uint8_t byte = 0;
+        batch_.DecodeByte(distance - kConditionStates, byte, ack);
+    }
+    return ack;
+}
+
 void UsbLink::PollWriteCycle(std::uint32_t address, std::uint8_t mode)
 {
-    // One attempt: START, control byte, STOP (45 states); the start block lies 45 samples before
-    // the end and the control byte 41.
-    constexpr std::uint32_t kAttemptStates = kConditionStates + kByteStates + kConditionStates;
     const std::uint8_t control = controlByteForPolling(address, mode);
     pollTimer_.Start(kPollWindowMs);
     std::uint8_t ack = 1;
     std::uint32_t attempts = 0;
     do {
         ++attempts;
-        batch_.QueueStart();
-        batch_.QueueByte(control, 1);
-        batch_.QueueStop();
-        ack = 1;
-        if (Flush() && batch_.CheckStartSamples(kAttemptStates)) {
-            std::uint8_t byte = 0;
-            batch_.DecodeByte(kAttemptStates - kConditionStates, byte, ack);
-        }
+        QueueSelectAndStop(control);
+        ack = Flush() ? SelectAndStopAck(kAttemptStates) : 1;
     } while (ack != 0 && !Failed() && !pollTimer_.Expired());
     NotePoll(attempts, ack == 0 && !Failed());
+}
+
+// Every device addressed in one batch, one exchange, judged afterwards attempt by attempt.
+std::uint8_t UsbLink::AddressDevices(const std::uint8_t* controls, std::size_t count)
+{
+    const std::size_t attempts = std::min<std::size_t>(count, 8);
+    if (attempts == 0 || Failed())
+        return 0;
+    for (std::size_t k = 0; k < attempts; ++k)
+        QueueSelectAndStop(controls[k]);
+    if (!Flush())
+        return 0;
+    std::uint8_t answered = 0;
+    for (std::size_t k = 0; k < attempts; ++k) {
+        if (SelectAndStopAck(static_cast<std::uint32_t>(kAttemptStates * (attempts - k))) == 0)
+            answered = static_cast<std::uint8_t>(answered | (1u << k));
+    }
+    return answered;
 }
 
 }  // namespace zun

@@ -1,9 +1,14 @@
+#include "zun/engine/device_table.h"
 #include "zun/engine/sim/eeprom_model.h"
+#include "zun/engine/sim/remote_bench.h"
+#include "zun/engine/sim/remote_clip.h"
 #include "zun/engine/sim/simulated_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace zun::sim {
@@ -105,7 +110,7 @@ TEST_F(EepromModel, PageWriteWrapsInsideThePageAndCommitsAtStop)
 {
     const std::uint32_t start = 0x125;  // block 1, offset 5 of the page at 0x120
     ASSERT_EQ(SelectWrite(start), kAcked);
-    std::array<std::uint8_t, Eeprom24C16Model::kSize> expected = model.Memory();
+    std::vector<std::uint8_t> expected = model.Memory();
     for (std::uint32_t i = 0; i < 20; ++i) {
         ASSERT_EQ(bus.Write(static_cast<std::uint8_t>(0x40 + i)), kAcked);
         expected[0x120 + ((5 + i) % 16)] = static_cast<std::uint8_t>(0x40 + i);
@@ -292,6 +297,237 @@ TEST_F(EepromModel, DisconnectsAfterTheGivenOperations)
     EXPECT_EQ(model.Operations(), 3u);
     model.ClearFaults();
     EXPECT_TRUE(model.ConsumeOperation());
+}
+
+// ---- The family: other sizes, the write-protect pin, the clip ------------------------------------
+
+struct ChipCase {
+    const char* name;
+    EepromChip chip;
+    std::uint8_t addressPins;
+    std::vector<std::uint8_t> answered;  // the device selects for writing it acknowledges
+    std::uint32_t size;
+    std::uint32_t pageSize;
+};
+
+void PrintTo(const ChipCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ChipCase kChips[] = {
+    {"C24C02", EepromChip::C24C02, 0, {0xA0}, 256, 8},
+    {"C24C04", EepromChip::C24C04, 0, {0xA0, 0xA2}, 512, 16},
+    {"C24C08", EepromChip::C24C08, 0, {0xA0, 0xA2, 0xA4, 0xA6}, 1024, 16},
+    {"C24C16", EepromChip::C24C16, 0, {0xA0, 0xA2, 0xA4, 0xA6, 0xA8, 0xAA, 0xAC, 0xAE}, 2048, 16},
+    {"C24C32", EepromChip::C24C32, 0, {0xA0}, 4096, 32},
+    // Pins wired high move the answers: A0 high on a 24C02, A2 high on a 24C08.
+    {"C24C02_A0High", EepromChip::C24C02, 1, {0xA2}, 256, 8},
+    {"C24C08_A2High", EepromChip::C24C08, 4, {0xA8, 0xAA, 0xAC, 0xAE}, 1024, 16},
+    // A 24C16 has no address pins: their levels change nothing.
+    {"C24C16_PinsHigh", EepromChip::C24C16, 7, {0xA0, 0xA2, 0xA4, 0xA6, 0xA8, 0xAA, 0xAC, 0xAE}, 2048, 16},
+};
+
+class EepromFamily : public ::testing::TestWithParam<ChipCase> {
+protected:
+    EepromFamily() : model(clock, GetParam().chip), bus(model)
+    {
+        model.SetAddressPins(GetParam().addressPins);
+    }
+
+    // The row of the engine's device table with the chip's addressing mode.
+    std::uint8_t Mode() const { return GetParam().chip == EepromChip::C24C32 ? 2 : 1; }
+
+    // The device select's pin bits at the pins' levels; the block bits below them stay 0.
+    std::uint8_t PinBits() const
+    {
+        unsigned blockBits = 0;
+        while (Mode() == 1 && (256u << blockBits) < GetParam().size)
+            ++blockBits;
+        return static_cast<std::uint8_t>(((GetParam().addressPins >> blockBits) << blockBits) << 1);
+    }
+
+    // START, the chip's own control byte for the address, the word-address bytes of its mode.
+    int SelectWrite(std::uint32_t address)
+    {
+        bus.Start();
+        if (bus.Write(static_cast<std::uint8_t>(controlByteForWrite(address, Mode()) | PinBits())) != kAcked)
+            return kNotAcked;
+        if (Mode() == 2 && bus.Write(static_cast<std::uint8_t>(address >> 8)) != kAcked)
+            return kNotAcked;
+        return bus.Write(static_cast<std::uint8_t>(address & 0xFF));
+    }
+
+    SimulatedClock clock;
+    SerialEepromModel model;
+    BitBanger bus;
+};
+
+TEST_P(EepromFamily, AnswersOnlyTheSelectsOfItsBlocks)
+{
+    std::vector<std::uint8_t> answered;
+    for (unsigned control = 0xA0; control <= 0xAE; control += 2) {
+        bus.Start();
+        if (bus.Write(static_cast<std::uint8_t>(control)) == kAcked)
+            answered.push_back(static_cast<std::uint8_t>(control));
+        bus.Stop();
+    }
+    EXPECT_EQ(answered, GetParam().answered);
+    EXPECT_EQ(model.PageWrites(), 0u);
+    EXPECT_EQ(model.LatchedDataBytes(), 0u) << "a select alone latches nothing";
+}
+
+TEST_P(EepromFamily, WritesItsLastPageWrappingInsideItAndReadsRollingOverAtItsEnd)
+{
+    const ChipCase& chip = GetParam();
+    ASSERT_EQ(model.Memory().size(), chip.size);
+    const std::uint32_t lastPage = chip.size - chip.pageSize;
+    ASSERT_EQ(SelectWrite(lastPage + 2), kAcked);
+    std::vector<std::uint8_t> expected(chip.size, 0xFF);
+    // Two bytes more than the page holds: the counter wraps to the page's start.
+    for (std::uint32_t i = 0; i < chip.pageSize + 2; ++i) {
+        const auto value = static_cast<std::uint8_t>(0x30 + i);
+        ASSERT_EQ(bus.Write(value), kAcked) << i;
+        expected[lastPage + (2 + i) % chip.pageSize] = value;
+    }
+    bus.Stop();
+    EXPECT_EQ(model.Memory(), expected);
+    EXPECT_EQ(model.LatchedDataBytes(), chip.pageSize + 2);
+
+    clock.Advance(5000);
+    model.Memory()[0] = 0x5A;
+    ASSERT_EQ(SelectWrite(chip.size - 1), kAcked);
+    bus.Start();
+    ASSERT_EQ(bus.Write(static_cast<std::uint8_t>(0xA1 | PinBits())), kAcked);
+    EXPECT_EQ(bus.Read(true), expected[chip.size - 1]);
+    EXPECT_EQ(bus.Read(false), 0x5A) << "the read rolls over to address 0";
+    bus.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Chips, EepromFamily, ::testing::ValuesIn(kChips),
+                         [](const ::testing::TestParamInfo<ChipCase>& instance) {
+                             return std::string(instance.param.name);
+                         });
+
+TEST_F(EepromModel, WriteProtectPinAcknowledgesEverythingAndKeepsTheMemory)
+{
+    model.SetWriteProtected(true);
+    const std::vector<std::uint8_t> before = model.Memory();
+    ASSERT_EQ(SelectWrite(0x120), kAcked);
+    for (int i = 0; i < 16; ++i)
+        ASSERT_EQ(bus.Write(static_cast<std::uint8_t>(i)), kAcked);
+    bus.Stop();
+    EXPECT_EQ(model.Memory(), before);
+    EXPECT_EQ(model.PageWrites(), 0u);
+    EXPECT_FALSE(model.InWriteCycle()) << "no write cycle starts";
+    bus.Start();
+    EXPECT_EQ(bus.Write(0xA0), kAcked) << "the next select is answered at once";
+    bus.Stop();
+    model.ClearFaults();
+    ASSERT_EQ(SelectWrite(0x120), kAcked);
+    ASSERT_EQ(bus.Write(0x77), kAcked);
+    bus.Stop();
+    EXPECT_EQ(model.Memory()[0x120], 0x77) << "the pin low again, the chip writes";
+}
+
+class Clip : public ::testing::Test {
+protected:
+    // Whether something acknowledges the 24C16's first block now.
+    bool Answers()
+    {
+        bus.Start();
+        const bool answered = bus.Write(0xA0) == kAcked;
+        bus.Stop();
+        return answered;
+    }
+
+    SimulatedClock clock;
+    RemoteClip clip{clock};
+    SerialEepromModel first{clock};
+    SerialEepromModel second{clock, EepromChip::C24C02};
+    BitBanger bus{clip};
+};
+
+TEST_F(Clip, RemotesAnswerOnlyWhileTheyAreOnIt)
+{
+    clip.Put(first, 1000, 2000);
+    clip.Put(second, 3000);
+    struct Moment {
+        std::uint64_t micros;
+        const SerialEepromModel* onClip;
+    };
+    const Moment moments[] = {{0, nullptr},    {999, nullptr},  {1000, &first},  {1999, &first},
+                              {2000, nullptr}, {2999, nullptr}, {3000, &second}, {900000, &second}};
+    for (const Moment& moment : moments) {
+        clock.SetMicros(moment.micros);
+        EXPECT_EQ(clip.OnClip(), moment.onClip) << moment.micros;
+        EXPECT_EQ(Answers(), moment.onClip != nullptr) << moment.micros;
+    }
+    EXPECT_FALSE(clip.Empty());
+    clip.TakeOffAt(950000);
+    clock.SetMicros(950000);
+    EXPECT_EQ(clip.OnClip(), nullptr);
+    EXPECT_TRUE(clip.Empty());
+    EXPECT_EQ(clip.Drive(1, 0).sda, 0) << "with no remote the lines follow the box";
+    EXPECT_EQ(clip.Drive(1, 1).sda, 1);
+}
+
+TEST_F(Clip, ARemotePutOnMidTransactionWaitsForAStart)
+{
+    clip.Put(first, 1000);
+    ASSERT_EQ(first.Memory()[0x10], 0xFF);
+    // Half a write goes out before the remote is on: it sees only the rest, which is no command.
+    bus.Start();
+    bus.Write(0xA0);
+    clock.SetMicros(1000);
+    bus.Write(0x10);
+    bus.Write(0x66);
+    bus.Stop();
+    EXPECT_EQ(first.Memory()[0x10], 0xFF);
+    EXPECT_EQ(first.LatchedDataBytes(), 0u);
+    EXPECT_TRUE(Answers());
+}
+
+TEST_F(Clip, ARemoteCutAfterItsPagesStopsAnswering)
+{
+    clip.Put(first, 0, RemoteClip::kForever, 2);
+    for (std::uint32_t page = 0; page < 3; ++page) {
+        bus.Start();
+        const bool answered = bus.Write(0xA0) == kAcked;
+        bus.Write(static_cast<std::uint8_t>(page * 16));
+        bus.Write(0x42);
+        bus.Stop();
+        clock.Advance(6000);
+        EXPECT_EQ(answered, page < 2) << page;
+    }
+    EXPECT_EQ(first.PageWrites(), 2u);
+    EXPECT_EQ(clip.OnClip(), nullptr);
+}
+
+TEST_F(Clip, TheBenchPutsRemotesOnOneAfterAnotherAndTakesEachOffAfterItsCycle)
+{
+    RemoteBench bench(clock, clip, {1000, 2000, 50000});
+    SerialEepromModel& a = bench.Add();
+    SerialEepromModel& b = bench.Add(EepromChip::C24C04);
+    bench.Tick();
+    EXPECT_EQ(clip.OnClip(), nullptr);
+    clock.Advance(1000);
+    EXPECT_EQ(clip.OnClip(), &a);
+    bench.Tick();
+    bench.CycleEnded();
+    clock.Advance(1999);
+    EXPECT_EQ(clip.OnClip(), &a);
+    clock.Advance(1);
+    EXPECT_EQ(clip.OnClip(), nullptr);
+    bench.Tick();
+    clock.Advance(1000);
+    EXPECT_EQ(clip.OnClip(), &b);
+    EXPECT_FALSE(bench.Done());
+    // Nothing is done with the second: it goes after its longest visit.
+    clock.Advance(50000);
+    EXPECT_EQ(clip.OnClip(), nullptr);
+    bench.Tick();
+    EXPECT_TRUE(bench.Done());
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ TEST_P(LinkDetail, VerifyComparesTheWholeMemoryAndWritesNothing)
     // The memory read is kept for a listing; a memory that holds nothing of the image was not
     // written by this verification, so no write protection is claimed.
     std::vector<std::uint8_t> memory;
-    programmer.box.model.Memory().fill(0xFF);
+    std::fill(programmer.box.model.Memory().begin(), programmer.box.model.Memory().end(), 0xFF);
     EXPECT_EQ(programmer.prog.VerifyMemory(memory), ResultMemoryError);
     EXPECT_EQ(memory, std::vector<std::uint8_t>(2048, 0xFF));
     EXPECT_EQ(programmer.prog.Failure().differingPages, 7u);

@@ -19,7 +19,7 @@ protected:
     {
         sim.Attach(prog);
         // Not the erased state, so that the padding with 0xFF has to be written to show.
-        sim.model.Memory().fill(0x5A);
+        std::fill(sim.model.Memory().begin(), sim.model.Memory().end(), 0x5A);
     }
 
     std::vector<std::uint8_t> Memory() const

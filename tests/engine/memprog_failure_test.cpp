@@ -174,7 +174,7 @@ TEST_F(CycleFailure, RefusedDataByteMidPageEndsThePageAtOnce)
 {
     const std::uint32_t refused = 3 * 16 + 5;
     sim.model.SetRefusedAddress(refused);
-    sim.model.Memory().fill(0x5A);
+    std::fill(sim.model.Memory().begin(), sim.model.Memory().end(), 0x5A);
     EXPECT_EQ(prog.ProgramMemory(), ResultMemoryError);
     const Trace after = AfterRecovery();
     // The last events: the page at 48 up to the refused byte, then STOP and nothing more.

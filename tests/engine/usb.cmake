@@ -69,7 +69,10 @@ add_executable(usb_link_tests
     usb_libftdi_route_test.cpp
     cycle_links.h
     failure_detail_test.cpp
-    bus_trace_vcd_test.cpp)
+    bus_trace_vcd_test.cpp
+    clip_programmer.h
+    memory_probe_test.cpp
+    series_run_test.cpp)
 if(UNIX)
   # sigrok-cli run through a pipe.
   target_sources(usb_link_tests PRIVATE bus_trace_sigrok_test.cpp)

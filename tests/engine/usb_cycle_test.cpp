@@ -35,7 +35,7 @@ protected:
         box_.Attach(prog_, "USB");
         UseRoute(kVendorRoute);
         FakeDriver().Reset(&box_.model);
-        box_.model.Memory().fill(kFormerContents);
+        std::fill(box_.model.Memory().begin(), box_.model.Memory().end(), kFormerContents);
     }
     ~UsbCycle() override { FakeDriver().Reset(nullptr); }
 

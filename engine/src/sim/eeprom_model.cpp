@@ -1,5 +1,9 @@
 #include "zun/engine/sim/eeprom_model.h"
 
+#include "zun/engine/device_table.h"
+
+#include <algorithm>
+
 namespace zun::sim {
 
 namespace {
@@ -10,28 +14,73 @@ constexpr std::uint8_t kReadBit = 0x01;
 constexpr int kAckSlot = 8;
 constexpr int kAfterAck = 9;
 
-}  // namespace
-
-Eeprom24C16Model::Eeprom24C16Model(SimulatedClock& clock) : clock_(clock)
+// The chip's row of the engine's device table: its size, page size and addressing mode.
+const DeviceRow& RowOf(EepromChip chip)
 {
-    // An erased EEPROM reads 0xFF everywhere.
-    memory_.fill(0xFF);
+    switch (chip) {
+    case EepromChip::C24C02:
+        return kDeviceTable[2];
+    case EepromChip::C24C04:
+        return kDeviceTable[3];
+    case EepromChip::C24C08:
+        return kDeviceTable[4];
+    case EepromChip::C24C32:
+        return kDeviceTable[6];
+    case EepromChip::C24C16:
+        break;
+    }
+    return kDeviceTable[5];
 }
 
-void Eeprom24C16Model::ClearFaults()
+// A chip with a one-byte word address takes the address bits above it (one per 256-byte block)
+// from device-select bits 1-3; a two-byte address leaves all three to the pins.
+int BlockBitsOf(const DeviceRow& row)
+{
+    int bits = 0;
+    if (row.mode == 1) {
+        while ((256u << bits) < row.size)
+            ++bits;
+    }
+    return bits;
+}
+
+}  // namespace
+
+SerialEepromModel::SerialEepromModel(SimulatedClock& clock, EepromChip chip)
+    : clock_(clock), chip_(chip), size_(RowOf(chip).size), pageSize_(RowOf(chip).pageSize),
+      blockBits_(BlockBitsOf(RowOf(chip))), twoByteAddress_(RowOf(chip).mode == 2),
+      // An erased EEPROM reads 0xFF everywhere.
+      memory_(RowOf(chip).size, 0xFF)
+{}
+
+void SerialEepromModel::Attach(int hostScl, int hostSda)
+{
+    hostScl_ = hostScl != 0 ? 1 : 0;
+    hostSda_ = hostSda != 0 ? 1 : 0;
+    deviceSda_ = 1;
+    phase_ = Phase::Idle;
+    transactionOpen_ = false;
+    readStarts_ = false;
+    latchMask_ = 0;
+    bitCount_ = 0;
+    shift_ = 0;
+}
+
+void SerialEepromModel::ClearFaults()
 {
     fault_ = Fault::None;
+    writeProtected_ = false;
     protectedPages_.clear();
     refusedAddresses_.clear();
     disconnectAfter_ = kNeverDisconnect;
 }
 
-bool Eeprom24C16Model::InWriteCycle() const
+bool SerialEepromModel::InWriteCycle() const
 {
     return clock_.Micros() < writeCycleEnd_;
 }
 
-bool Eeprom24C16Model::ConsumeOperation()
+bool SerialEepromModel::ConsumeOperation()
 {
     if (operations_ >= disconnectAfter_)
         return false;
@@ -39,12 +88,12 @@ bool Eeprom24C16Model::ConsumeOperation()
     return true;
 }
 
-BusLevels Eeprom24C16Model::Sense()
+BusLevels SerialEepromModel::Sense()
 {
     return Levels();
 }
 
-BusLevels Eeprom24C16Model::Drive(int hostScl, int hostSda)
+BusLevels SerialEepromModel::Drive(int hostScl, int hostSda)
 {
     const int scl = hostScl != 0 ? 1 : 0;
     const int sda = hostSda != 0 ? 1 : 0;
@@ -68,7 +117,7 @@ BusLevels Eeprom24C16Model::Drive(int hostScl, int hostSda)
     return Levels();
 }
 
-BusLevels Eeprom24C16Model::Levels() const
+BusLevels SerialEepromModel::Levels() const
 {
     if (fault_ == Fault::Unpowered)
         return {0, 0};
@@ -76,14 +125,14 @@ BusLevels Eeprom24C16Model::Levels() const
     return {hostScl_, BusSda()};
 }
 
-int Eeprom24C16Model::BusSda() const
+int SerialEepromModel::BusSda() const
 {
     if (fault_ == Fault::DataStuckLow)
         return 0;
     return hostSda_ & deviceSda_;
 }
 
-void Eeprom24C16Model::ChangeData(int hostSda)
+void SerialEepromModel::ChangeData(int hostSda)
 {
     if (hostSda == hostSda_)
         return;
@@ -100,7 +149,7 @@ void Eeprom24C16Model::ChangeData(int hostSda)
     }
 }
 
-void Eeprom24C16Model::ChangeClock(int hostScl)
+void SerialEepromModel::ChangeClock(int hostScl)
 {
     if (hostScl == hostScl_)
         return;
@@ -112,7 +161,7 @@ void Eeprom24C16Model::ChangeClock(int hostScl)
     }
 }
 
-void Eeprom24C16Model::OnStart()
+void SerialEepromModel::OnStart()
 {
     ++starts_;
     Record(transactionOpen_ ? BusTraceEvent::Kind::RepeatedStart : BusTraceEvent::Kind::Start);
@@ -126,7 +175,7 @@ void Eeprom24C16Model::OnStart()
     deviceSda_ = 1;
 }
 
-void Eeprom24C16Model::OnStop()
+void SerialEepromModel::OnStop()
 {
     ++stops_;
     Record(BusTraceEvent::Kind::Stop);
@@ -142,7 +191,7 @@ void Eeprom24C16Model::OnStop()
 }
 
 // The receiver takes each bit while the clock is high.
-void Eeprom24C16Model::OnClockRise()
+void SerialEepromModel::OnClockRise()
 {
     if (phase_ == Phase::Idle)
         return;
@@ -161,7 +210,7 @@ void Eeprom24C16Model::OnClockRise()
 }
 
 // The device changes its own output only while the clock is low.
-void Eeprom24C16Model::OnClockFall()
+void SerialEepromModel::OnClockFall()
 {
     if (phase_ == Phase::Idle)
         return;
@@ -193,11 +242,11 @@ void Eeprom24C16Model::OnClockFall()
 }
 
 // Decides the acknowledge of a byte the host has sent.
-bool Eeprom24C16Model::AcceptByte(std::uint8_t value)
+bool SerialEepromModel::AcceptByte(std::uint8_t value)
 {
     switch (phase_) {
     case Phase::Select:
-        if ((value & kSelectMask) != kSelectCode || fault_ == Fault::Absent) {
+        if (!AnswersSelect(value)) {
             phase_ = Phase::Ignore;
             return false;
         }
@@ -210,28 +259,36 @@ bool Eeprom24C16Model::AcceptByte(std::uint8_t value)
         if ((value & kReadBit) != 0) {
             readStarts_ = true;  // reads continue from the address counter
         } else {
-            block_ = static_cast<std::uint8_t>((value >> 1) & 0x07);
-            phase_ = Phase::WordAddress;
+            block_ = static_cast<std::uint8_t>((value >> 1) & ((1u << blockBits_) - 1));
+            phase_ = twoByteAddress_ ? Phase::WordAddressHigh : Phase::WordAddress;
         }
         return true;
-    case Phase::WordAddress:
-        pointer_ = (static_cast<std::uint32_t>(block_) << 8) | value;
-        pageBase_ = pointer_ & ~static_cast<std::uint32_t>(kPageSize - 1);
+    case Phase::WordAddressHigh:
+        addressHigh_ = value;
+        phase_ = Phase::WordAddress;
+        return true;
+    case Phase::WordAddress: {
+        // Address bits above the chip's size are not looked at.
+        const std::uint32_t high = twoByteAddress_ ? addressHigh_ : block_;
+        pointer_ = ((high << 8) | value) & (size_ - 1);
+        pageBase_ = pointer_ & ~(pageSize_ - 1);
         latchMask_ = 0;
         phase_ = Phase::WriteData;
         return true;
+    }
     case Phase::WriteData: {
         if (!refusedAddresses_.empty() && refusedAddresses_.count(pointer_) != 0) {
             latchMask_ = 0;
             phase_ = Phase::Ignore;
             return false;
         }
-        const std::uint32_t offset = pointer_ & (kPageSize - 1);
+        const std::uint32_t offset = pointer_ & (pageSize_ - 1);
         pageLatch_[offset] = value;
-        latchMask_ = static_cast<std::uint16_t>(latchMask_ | (1u << offset));
-        // Past the page's end the counter wraps to the page's start: the 24C16 never writes
+        latchMask_ |= 1u << offset;
+        ++latchedDataBytes_;
+        // Past the page's end the counter wraps to the page's start: the chip never writes
         // across a page boundary in one cycle.
-        pointer_ = pageBase_ | ((offset + 1) & (kPageSize - 1));
+        pointer_ = pageBase_ | ((offset + 1) & (pageSize_ - 1));
         return true;
     }
     default:
@@ -239,19 +296,33 @@ bool Eeprom24C16Model::AcceptByte(std::uint8_t value)
     }
 }
 
-void Eeprom24C16Model::SendNextByte()
+// The family code 1010, then the select bits that are pins must match the pins' levels; the
+// others are block bits, which every block of the chip answers.
+bool SerialEepromModel::AnswersSelect(std::uint8_t value) const
+{
+    if ((value & kSelectMask) != kSelectCode || fault_ == Fault::Absent)
+        return false;
+    const unsigned pinBits = (static_cast<unsigned>(value) >> 1) & 0x07u;
+    return (pinBits >> blockBits_) == (static_cast<unsigned>(addressPins_) >> blockBits_);
+}
+
+void SerialEepromModel::SendNextByte()
 {
     outgoing_ = memory_[pointer_];
-    pointer_ = (pointer_ + 1) % kSize;  // a sequential read rolls over from the last byte to 0
+    pointer_ = (pointer_ + 1) % size_;  // a sequential read rolls over from the last byte to 0
     deviceSda_ = (outgoing_ >> 7) & 1;
 }
 
-void Eeprom24C16Model::CommitPage()
+void SerialEepromModel::CommitPage()
 {
-    const bool stored = protectedPages_.empty()
-        || protectedPages_.count(pageBase_ / static_cast<std::uint32_t>(kPageSize)) == 0;
+    if (writeProtected_) {
+        // With the write-protect pin high the chip takes the page and forgets it: no write cycle.
+        latchMask_ = 0;
+        return;
+    }
+    const bool stored = protectedPages_.empty() || protectedPages_.count(pageBase_ / pageSize_) == 0;
     if (stored) {
-        for (std::uint32_t i = 0; i < kPageSize; ++i) {
+        for (std::uint32_t i = 0; i < pageSize_; ++i) {
             if ((latchMask_ & (1u << i)) != 0)
                 memory_[pageBase_ + i] = pageLatch_[i];
         }
@@ -261,7 +332,7 @@ void Eeprom24C16Model::CommitPage()
     ++pageWrites_;
 }
 
-void Eeprom24C16Model::Record(BusTraceEvent::Kind kind, std::uint8_t value, BusTraceEvent::Ack ack)
+void SerialEepromModel::Record(BusTraceEvent::Kind kind, std::uint8_t value, BusTraceEvent::Ack ack)
 {
     if (tracing_)
         trace_.push_back(BusTraceEvent{kind, value, ack});

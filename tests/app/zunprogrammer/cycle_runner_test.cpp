@@ -61,7 +61,7 @@ TEST(CycleRunner, ReadsOnItsThreadAndEndsWithTheReadsSignal)
     app::CycleRunner runner;
     TMemProg engine(&runner.Progress());
     programmer.Attach(engine);
-    programmer.model.Memory().fill(0xA5);
+    std::fill(programmer.model.Memory().begin(), programmer.model.Memory().end(), 0xA5);
     std::vector<std::uint8_t> memory;
     QSignalSpy cycles(&runner, &app::CycleRunner::Finished);
     QSignalSpy reads(&runner, &app::CycleRunner::ReadFinished);

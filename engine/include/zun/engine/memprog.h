@@ -2,6 +2,7 @@
 
 #include "zun/engine/bus_trace.h"
 #include "zun/engine/failure_detail.h"
+#include "zun/engine/memory_probe.h"
 #include "zun/engine/serial_lines.h"
 #include "zun/engine/timing.h"
 #include "zun/engine/usb_driver_route.h"
@@ -64,6 +65,12 @@ public:
     // failed) for a listing of the differences.
     std::uint8_t VerifyMemory(std::vector<std::uint8_t>& memory);
 
+    // Looks at the remote without writing to it: opens the link, frees the bus as a cycle does,
+    // addresses each of the eight 256-byte blocks of a 24C16 (START, its control byte for writing,
+    // STOP) and notes which acknowledged, closes the link. Failure() and Trace() keep the last
+    // cycle's, read's or verification's.
+    ProbeOutcome ProbeMemory();
+
     // Why the last cycle, read or verification did not end in 0; Phase::None after a success.
     const FailureDetail& Failure() const { return failure_; }
 
@@ -85,11 +92,14 @@ public:
     void SetSerialPortOpener(SerialPortOpener opener);
     void SetUsbDriverRoutes(ftdi::DriverRoutes routes);
     void SetClock(const MillisecondClock* clock);
+    // The clock the engine's interval timers measure with.
+    const MillisecondClock& Clock() const { return pollTimer_.Clock(); }
 
 private:
-    // Opens the link, frees the bus, runs the memory work, closes the link: the result code.
-    std::uint8_t RunCycle(const std::function<bool()>& memoryWork);
-    bool OpenLink();
+    // Opens the link, frees the bus, runs the memory work, closes the link: the result code. The
+    // bus trace records it unless 'traced' is false, in which case the last one is kept.
+    std::uint8_t RunCycle(const std::function<bool()>& memoryWork, bool traced = true);
+    bool OpenLink(bool traced);
     void CloseLink() noexcept;
     bool RecoverBus();
     bool BeginRandomRead(std::uint8_t mode);

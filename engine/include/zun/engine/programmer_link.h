@@ -93,6 +93,10 @@ public:
     virtual void PollWriteCycle(std::uint32_t address, std::uint8_t mode);
     // One byte read and not acknowledged, then STOP.
     virtual void ReadFinalByte();
+    // For each of 'count' control bytes (at most 8): START, the control byte with the data line
+    // released for its acknowledge, STOP. Bit k of the result is set when a device acknowledged
+    // controls[k]. A start that finds the bus busy is no answer; a link that has failed hears none.
+    virtual std::uint8_t AddressDevices(const std::uint8_t* controls, std::size_t count);
 
 protected:
     explicit ProgrammerLink(TTiming& pollTimer) : pollTimer_(pollTimer) {}

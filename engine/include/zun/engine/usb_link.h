@@ -43,6 +43,7 @@ public:
     bool WriteBlock(const std::uint8_t* bytes, std::size_t count, bool final) override;
     bool ReadBlock(std::uint8_t* buffer, std::size_t count, bool final) override;
     void PollWriteCycle(std::uint32_t address, std::uint8_t mode) override;
+    std::uint8_t AddressDevices(const std::uint8_t* controls, std::size_t count) override;
 
     bool DriverBound() const;
     // The driver the last opening chose ("D2XX (libftd2xx.so)", "libftdi1 (libftdi1.so.2)"), kept
@@ -60,6 +61,11 @@ private:
     void ReleaseDriver();
     // Exchanges the queued batch; false when not every sample came or the link has failed.
     bool Flush();
+    // START, the control byte, STOP, queued; and the control byte's acknowledge as the samples of
+    // the attempt that began 'distance' samples before the end show it (0 = acknowledged; 1 when the
+    // start found the bus busy).
+    void QueueSelectAndStop(std::uint8_t control);
+    std::uint8_t SelectAndStopAck(std::uint32_t distance);
 
     ftdi::DriverRoutes routes_;
     ftdi::DriverRoute* route_ = nullptr;  // the route the open link runs on
