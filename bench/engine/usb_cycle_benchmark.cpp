@@ -63,7 +63,7 @@ public:
     UsbBox()
     {
         model.SetWriteCycleMicros(kWriteCycleMicros);
-        FakeDriver().Reset(&model);
+        FakeDriver().Reset(&model, &clock);
         FakeDriver().options.exchangeMicros = kExchangeMicros;
     }
     ~UsbBox() { FakeDriver().Reset(nullptr); }

@@ -42,20 +42,27 @@ zun_add_fake_ftd2xx(fake_ftd2xx)
 zun_add_fake_ftd2xx(fake_ftd2xx_incomplete ZUN_FAKE_FTD2XX_WITHOUT_SET_USB_PARAMETERS)
 
 # The fake libftdi1, on the same simulated chip.
-add_library(fake_libftdi MODULE
-    ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_libftdi.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_bitbang_chip.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftdi_environment.h)
-if(WIN32)
-  target_sources(fake_libftdi PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_win.cpp)
-else()
-  target_sources(fake_libftdi PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_posix.cpp)
-endif()
-target_include_directories(fake_libftdi PRIVATE
-    ${PROJECT_SOURCE_DIR}/engine/include ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(fake_libftdi PRIVATE zun_warnings ${CMAKE_DL_LIBS})
-set_target_properties(fake_libftdi PROPERTIES CXX_VISIBILITY_PRESET hidden)
-zun_place_fake_driver(fake_libftdi)
+function(zun_add_fake_libftdi target)
+  add_library(${target} MODULE
+      ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_libftdi.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_bitbang_chip.h
+      ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftdi_environment.h)
+  if(WIN32)
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_win.cpp)
+  else()
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_posix.cpp)
+  endif()
+  target_include_directories(${target} PRIVATE
+      ${PROJECT_SOURCE_DIR}/engine/include ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE ${ARGN})
+  target_link_libraries(${target} PRIVATE zun_warnings ${CMAKE_DL_LIBS})
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden)
+  zun_place_fake_driver(${target})
+endfunction()
+
+zun_add_fake_libftdi(fake_libftdi)
+# The same library without the asynchronous transfers, as some builds of libftdi1 come.
+zun_add_fake_libftdi(fake_libftdi_sync ZUN_FAKE_LIBFTDI_WITHOUT_ASYNC)
 
 add_executable(usb_link_tests
     usb_test_support.h usb_test_support.cpp
@@ -67,6 +74,7 @@ add_executable(usb_link_tests
     usb_cycle_test.cpp
     usb_bus_trace_test.cpp
     usb_libftdi_route_test.cpp
+    usb_libftdi_async_test.cpp
     cycle_links.h
     failure_detail_test.cpp
     bus_trace_vcd_test.cpp)
@@ -88,6 +96,7 @@ endif()
 target_compile_definitions(usb_link_tests PRIVATE
     ZUN_FAKE_FTD2XX_PATH="$<${zun_fake_library_file}:fake_ftd2xx>"
     ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<${zun_fake_library_file}:fake_ftd2xx_incomplete>"
-    ZUN_FAKE_LIBFTDI_PATH="$<${zun_fake_library_file}:fake_libftdi>")
-add_dependencies(usb_link_tests fake_ftd2xx fake_ftd2xx_incomplete fake_libftdi)
+    ZUN_FAKE_LIBFTDI_PATH="$<${zun_fake_library_file}:fake_libftdi>"
+    ZUN_FAKE_LIBFTDI_SYNC_PATH="$<${zun_fake_library_file}:fake_libftdi_sync>")
+add_dependencies(usb_link_tests fake_ftd2xx fake_ftd2xx_incomplete fake_libftdi fake_libftdi_sync)
 zun_discover_tests(usb_link_tests DISCOVERY_TIMEOUT 60)

@@ -32,7 +32,8 @@ protected:
         Counters().calls.clear();
     }
 
-    UsbLink libFtdiLink_{Routes(kMissingDriverPath, kFakeLibFtdiPath), pollTimer_, readBackTimer_};
+    // The library's synchronous reads: a build of it without the asynchronous transfers.
+    UsbLink libFtdiLink_{Routes(kMissingDriverPath, kFakeLibFtdiSyncPath), pollTimer_, readBackTimer_};
 };
 
 TEST_F(LibFtdiLink, OpenSetsUpTheChipAsTheVendorRouteDoes)
@@ -57,7 +58,9 @@ TEST_F(LibFtdiLink, OpenSetsUpTheChipAsTheVendorRouteDoes)
     EXPECT_EQ(Counters().outputLatch, 0xFD);
     EXPECT_EQ(Counters().usbReadTimeoutMs, 5000);
     EXPECT_EQ(Counters().usbWriteTimeoutMs, 5000);
-    EXPECT_EQ(libFtdiLink_.DriverName(), std::string("libftdi1 (") + kFakeLibFtdiPath + ")");
+    EXPECT_EQ(libFtdiLink_.DriverName(),
+              std::string("libftdi1 (") + kFakeLibFtdiSyncPath
+                  + "), synchronous reads (ftdi_read_data_submit missing)");
     EXPECT_TRUE(libFtdiLink_.DriverBound());
     EXPECT_FALSE(LibraryLoaded(kFakeDriverPath));
     EXPECT_TRUE(libFtdiLink_.OpenError()[0] == '\0');
@@ -185,7 +188,7 @@ protected:
     UsbDriverChoice()
     {
         box_.Attach(prog_, "USB");
-        FakeDriver().Reset(&box_.model);
+        FakeDriver().Reset(&box_.model, &box_.clock);
     }
     ~UsbDriverChoice() override { FakeDriver().Reset(nullptr); }
 

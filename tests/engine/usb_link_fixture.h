@@ -18,7 +18,7 @@ namespace zun::test {
 // One USB link on the fake driver, wired to a scripted bus, on simulated time.
 class UsbLinkFixture : public ::testing::Test {
 protected:
-    UsbLinkFixture() { FakeDriver().Reset(&bus_); }
+    UsbLinkFixture() { FakeDriver().Reset(&bus_, &clock_); }
     ~UsbLinkFixture() override
     {
         link_.Close();
