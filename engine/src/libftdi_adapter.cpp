@@ -115,7 +115,12 @@ bool FinishExchange(LibFtdiDevice& device)
         return false;
     }
     const auto kept = std::min(static_cast<std::uint32_t>(got), states);
-    device.arrived.insert(device.arrived.end(), device.samples.begin(), device.samples.begin() + kept);
+    if (device.arrived.empty()) {
+        device.arrived.swap(device.samples);  // each keeps its room for the next exchange
+        device.arrived.resize(kept);
+    } else {
+        device.arrived.insert(device.arrived.end(), device.samples.begin(), device.samples.begin() + kept);
+    }
     return true;
 }
 
