@@ -80,7 +80,7 @@ add_executable(usb_link_tests
     bus_trace_vcd_test.cpp)
 if(UNIX)
   # sigrok-cli run through a pipe.
-  target_sources(usb_link_tests PRIVATE bus_trace_sigrok_test.cpp)
+  target_sources(usb_link_tests PRIVATE sigrok_decode.h bus_trace_sigrok_test.cpp)
 endif()
 target_link_libraries(usb_link_tests PRIVATE
     engine_test_support GTest::gtest_main ${CMAKE_DL_LIBS} zun_warnings)
