@@ -79,75 +79,46 @@ LibFtdiRecording* SharedRecording()
     return lookup != nullptr ? lookup() : nullptr;
 }
 
-std::uint64_t Now(const LibFtdiRecording* recording)
-{
-    return recording != nullptr && recording->clock != nullptr ? recording->clock->Micros() : 0;
-}
-
 LibFtdiCall DepartedCall()
 {
     LibFtdiCall call;
-    call.result = kUnavailable;
+    call.status = kUnavailable;
     return call;
 }
 const LibFtdiCall departedCall = DepartedCall();
 
-// Playing back: the recorded call that answers this one, after its time has passed on the engine's
-// clock. Null when not playing back.
+// Playing back: the recorded call that answers this one. Null when not playing back.
 const LibFtdiCall* PlayBack(Entry entry)
 {
     LibFtdiRecording* recording = SharedRecording();
-    if (recording == nullptr || recording->mode != Mode::PlayBack)
-        return nullptr;
-    if (recording->next >= recording->calls.size() || recording->calls[recording->next].entry != entry) {
-        recording->departed = true;
-        return &departedCall;
-    }
-    const LibFtdiCall& call = recording->calls[recording->next++];
-    if (recording->clock != nullptr)
-        recording->clock->Advance(call.micros);
-    return &call;
+    return recording != nullptr ? recording->PlayBackCall(entry, departedCall) : nullptr;
 }
 
 // One call passed on to the fake, written down with its answers when recording.
-class PassedOn {
+class PassedOn : public zun::bench::PassedOnCall<LibFtdiRecording> {
 public:
     explicit PassedOn(Entry entry, int first = 0, int second = 0)
-    {
-        LibFtdiRecording* recording = SharedRecording();
-        if (recording != nullptr && recording->mode == Mode::Record)
-            recording_ = recording;
-        call_.entry = entry;
-        call_.first = first;
-        call_.second = second;
-        started_ = Now(recording_);
-    }
-    PassedOn(const PassedOn&) = delete;
-    PassedOn& operator=(const PassedOn&) = delete;
+        : PassedOnCall(SharedRecording(), zun::bench::CallOf<LibFtdiCall>(entry, first, second))
+    {}
 
-    LibFtdiCall& Call() { return call_; }
-
-    int Finish(int result)
-    {
-        if (recording_ != nullptr) {
-            call_.result = result;
-            call_.micros = Now(recording_) - started_;
-            recording_->calls.push_back(std::move(call_));
-        }
-        return result;
-    }
     template <typename Object>
     Object* FinishObject(Object* object)
     {
         Finish(object != nullptr ? 1 : 0);
         return object;
     }
-
-private:
-    LibFtdiRecording* recording_ = nullptr;
-    LibFtdiCall call_;
-    std::uint64_t started_ = 0;
 };
+
+// A call that answers a status: played back, or passed on to the fake's 'function' with 'args',
+// written down with the integer arguments 'first' and 'second'.
+template <typename Function, typename... Args>
+int PassStatusCall(Entry entry, int first, int second, Function function, Args... args)
+{
+    if (const LibFtdiCall* played = PlayBack(entry))
+        return played->status;
+    PassedOn call(entry, first, second);
+    return call.Finish(function != nullptr ? function(args...) : kUnavailable);
+}
 
 // At most 'count' recorded bytes into 'buffer'.
 void Give(const std::vector<std::uint8_t>& bytes, unsigned char* buffer, int count)
@@ -162,16 +133,6 @@ void Keep(std::vector<std::uint8_t>& into, const void* bytes, int count)
         return;
     const auto* begin = static_cast<const std::uint8_t*>(bytes);
     into.assign(begin, begin + count);
-}
-
-// A call that takes the context alone and answers a status.
-template <typename Function>
-int PassContextCall(Entry entry, Function function, LibFtdiContextHead* context)
-{
-    if (const LibFtdiCall* played = PlayBack(entry))
-        return played->result;
-    PassedOn call(entry);
-    return call.Finish(function != nullptr ? function(context) : kUnavailable);
 }
 
 #ifndef ZUN_RECORDER_LIBFTDI_WITHOUT_ASYNC
@@ -208,7 +169,7 @@ LibFtdiTransfer* Submit(Entry entry, LibFtdiContextHead* context, unsigned char*
 {
     const bool read = entry == Entry::ReadSubmit;
     if (const LibFtdiCall* played = PlayBack(entry)) {
-        if (played->result == 0)
+        if (played->status == 0)
             return nullptr;
         auto* token = reinterpret_cast<LibFtdiTransfer*>(
             &playbackTransfers[playbackTransferNext++ % sizeof playbackTransfers]);
@@ -230,7 +191,7 @@ LibFtdiTransfer* Submit(Entry entry, LibFtdiContextHead* context, unsigned char*
 RECORDER_LIBFTDI_EXPORT LibFtdiContextHead* ftdi_new()
 {
     if (const LibFtdiCall* played = PlayBack(Entry::New))
-        return played->result != 0 ? &playbackContext : nullptr;
+        return played->status != 0 ? &playbackContext : nullptr;
     PassedOn call(Entry::New);
     const auto entry = fake.Api().ftdi_new;
     return call.FinishObject(entry != nullptr ? entry() : nullptr);
@@ -257,7 +218,7 @@ RECORDER_LIBFTDI_EXPORT const char* ftdi_get_error_string(LibFtdiContextHead* co
     const auto entry = fake.Api().ftdi_get_error_string;
     const char* text = entry != nullptr ? entry(context) : "";
     if (text != nullptr)
-        Keep(call.Call().bytes, text, static_cast<int>(std::strlen(text)));
+        Keep(call.Written().bytes, text, static_cast<int>(std::strlen(text)));
     call.Finish(0);
     return text;
 }
@@ -265,95 +226,70 @@ RECORDER_LIBFTDI_EXPORT const char* ftdi_get_error_string(LibFtdiContextHead* co
 RECORDER_LIBFTDI_EXPORT int ftdi_usb_open_desc(LibFtdiContextHead* context, int vendor, int product,
                                                const char* description, const char* serial)
 {
-    if (const LibFtdiCall* played = PlayBack(Entry::UsbOpenDesc))
-        return played->result;
-    PassedOn call(Entry::UsbOpenDesc, vendor, product);
-    const auto entry = fake.Api().ftdi_usb_open_desc;
-    return call.Finish(entry != nullptr ? entry(context, vendor, product, description, serial)
-                                        : kUnavailable);
+    return PassStatusCall(Entry::UsbOpenDesc, vendor, product, fake.Api().ftdi_usb_open_desc, context, vendor,
+                          product, description, serial);
 }
 
 RECORDER_LIBFTDI_EXPORT int ftdi_usb_close(LibFtdiContextHead* context)
 {
-    return PassContextCall(Entry::UsbClose, fake.Api().ftdi_usb_close, context);
+    return PassStatusCall(Entry::UsbClose, 0, 0, fake.Api().ftdi_usb_close, context);
 }
 
 RECORDER_LIBFTDI_EXPORT int ftdi_tciflush(LibFtdiContextHead* context)
 {
-    return PassContextCall(Entry::Tciflush, fake.Api().ftdi_tciflush, context);
+    return PassStatusCall(Entry::Tciflush, 0, 0, fake.Api().ftdi_tciflush, context);
 }
 
 RECORDER_LIBFTDI_EXPORT int ftdi_tcoflush(LibFtdiContextHead* context)
 {
-    return PassContextCall(Entry::Tcoflush, fake.Api().ftdi_tcoflush, context);
+    return PassStatusCall(Entry::Tcoflush, 0, 0, fake.Api().ftdi_tcoflush, context);
 }
 
 RECORDER_LIBFTDI_EXPORT int ftdi_set_bitmode(LibFtdiContextHead* context, unsigned char mask,
                                              unsigned char mode)
 {
-    if (const LibFtdiCall* played = PlayBack(Entry::SetBitmode))
-        return played->result;
-    PassedOn call(Entry::SetBitmode, mask, mode);
-    const auto entry = fake.Api().ftdi_set_bitmode;
-    return call.Finish(entry != nullptr ? entry(context, mask, mode) : kUnavailable);
+    return PassStatusCall(Entry::SetBitmode, mask, mode, fake.Api().ftdi_set_bitmode, context, mask, mode);
 }
 
 RECORDER_LIBFTDI_EXPORT int ftdi_set_baudrate(LibFtdiContextHead* context, int baudrate)
 {
-    if (const LibFtdiCall* played = PlayBack(Entry::SetBaudrate))
-        return played->result;
-    PassedOn call(Entry::SetBaudrate, baudrate);
-    const auto entry = fake.Api().ftdi_set_baudrate;
-    return call.Finish(entry != nullptr ? entry(context, baudrate) : kUnavailable);
+    return PassStatusCall(Entry::SetBaudrate, baudrate, 0, fake.Api().ftdi_set_baudrate, context, baudrate);
 }
 
 RECORDER_LIBFTDI_EXPORT int ftdi_set_latency_timer(LibFtdiContextHead* context, unsigned char milliseconds)
 {
-    if (const LibFtdiCall* played = PlayBack(Entry::SetLatencyTimer))
-        return played->result;
-    PassedOn call(Entry::SetLatencyTimer, milliseconds);
-    const auto entry = fake.Api().ftdi_set_latency_timer;
-    return call.Finish(entry != nullptr ? entry(context, milliseconds) : kUnavailable);
+    return PassStatusCall(Entry::SetLatencyTimer, milliseconds, 0, fake.Api().ftdi_set_latency_timer, context,
+                          milliseconds);
 }
 
 RECORDER_LIBFTDI_EXPORT int ftdi_read_data_set_chunksize(LibFtdiContextHead* context, unsigned int chunksize)
 {
-    if (const LibFtdiCall* played = PlayBack(Entry::ReadChunksize))
-        return played->result;
-    PassedOn call(Entry::ReadChunksize, static_cast<int>(chunksize));
-    const auto entry = fake.Api().ftdi_read_data_set_chunksize;
-    return call.Finish(entry != nullptr ? entry(context, chunksize) : kUnavailable);
+    return PassStatusCall(Entry::ReadChunksize, static_cast<int>(chunksize), 0,
+                          fake.Api().ftdi_read_data_set_chunksize, context, chunksize);
 }
 
 RECORDER_LIBFTDI_EXPORT int ftdi_write_data_set_chunksize(LibFtdiContextHead* context, unsigned int chunksize)
 {
-    if (const LibFtdiCall* played = PlayBack(Entry::WriteChunksize))
-        return played->result;
-    PassedOn call(Entry::WriteChunksize, static_cast<int>(chunksize));
-    const auto entry = fake.Api().ftdi_write_data_set_chunksize;
-    return call.Finish(entry != nullptr ? entry(context, chunksize) : kUnavailable);
+    return PassStatusCall(Entry::WriteChunksize, static_cast<int>(chunksize), 0,
+                          fake.Api().ftdi_write_data_set_chunksize, context, chunksize);
 }
 
 RECORDER_LIBFTDI_EXPORT int ftdi_write_data(LibFtdiContextHead* context, const unsigned char* buffer,
                                             int size)
 {
-    if (const LibFtdiCall* played = PlayBack(Entry::WriteData))
-        return played->result;
-    PassedOn call(Entry::WriteData, size);
-    const auto entry = fake.Api().ftdi_write_data;
-    return call.Finish(entry != nullptr ? entry(context, buffer, size) : kUnavailable);
+    return PassStatusCall(Entry::WriteData, size, 0, fake.Api().ftdi_write_data, context, buffer, size);
 }
 
 RECORDER_LIBFTDI_EXPORT int ftdi_read_data(LibFtdiContextHead* context, unsigned char* buffer, int size)
 {
     if (const LibFtdiCall* played = PlayBack(Entry::ReadData)) {
         Give(played->bytes, buffer, size);
-        return played->result;
+        return played->status;
     }
     PassedOn call(Entry::ReadData, size);
     const auto entry = fake.Api().ftdi_read_data;
     const int result = entry != nullptr ? entry(context, buffer, size) : kUnavailable;
-    Keep(call.Call().bytes, buffer, std::min(result, size));
+    Keep(call.Written().bytes, buffer, std::min(result, size));
     return call.Finish(result);
 }
 
@@ -377,13 +313,13 @@ RECORDER_LIBFTDI_EXPORT int ftdi_transfer_data_done(LibFtdiTransfer* transfer)
     if (const LibFtdiCall* played = PlayBack(Entry::TransferDone)) {
         if (ended.read)
             Give(played->bytes, ended.buffer, ended.size);
-        return played->result;
+        return played->status;
     }
     PassedOn call(Entry::TransferDone, ended.read ? 1 : 0);
     const auto entry = fake.Async().ftdi_transfer_data_done;
     const int result = entry != nullptr ? entry(transfer) : kUnavailable;
     if (ended.read)
-        Keep(call.Call().bytes, ended.buffer, std::min(result, ended.size));
+        Keep(call.Written().bytes, ended.buffer, std::min(result, ended.size));
     return call.Finish(result);
 }
 

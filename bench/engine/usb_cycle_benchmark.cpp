@@ -179,16 +179,16 @@ const char* ReferenceProblem(const UsbReference& reference)
     return nullptr;
 }
 
-// The engine against the recorder playing the reference cycle's driver answers back: the engine's
+// The engine against a recorder playing the reference cycle's driver answers back: the engine's
 // own CPU time, its loading and binding of the driver library included. False when it left the
 // recorded path or did not end in 0.
-bool PlaybackCycle(TMemProg& prog, CpuStopwatch& engineCpu)
+template <typename Recording>
+bool PlaybackCycle(TMemProg& prog, Recording& recording, ftdi::DriverRoutes routes, CpuStopwatch& engineCpu)
 {
     sim::SimulatedClock clock;
-    DriverRecording& recording = Recorder();
     recording.PlayBack(clock);
     prog.SetClock(&clock);
-    prog.SetUsbDriverRoutes(Routes(kRecorderDriverPath, kFakeLibFtdiPath));
+    prog.SetUsbDriverRoutes(std::move(routes));
     engineCpu.Start();
     const std::uint8_t result = prog.ProgramMemory();
     engineCpu.Stop();
@@ -238,7 +238,9 @@ void BM_UsbProgrammingCycle(benchmark::State& state)
         tracedFirst = !tracedFirst;
         for (const bool traced : {tracedFirst, !tracedFirst}) {
             prog.SetTracing(traced);
-            allFine = PlaybackCycle(prog, traced ? engineCpu : engineUntracedCpu) && allFine;
+            allFine = PlaybackCycle(prog, Recorder(), Routes(kRecorderDriverPath, kFakeLibFtdiPath),
+                                    traced ? engineCpu : engineUntracedCpu)
+                && allFine;
             if (traced)
                 traceBytes = prog.Trace().Bytes();
         }
@@ -299,22 +301,6 @@ const char* RecordLibFtdiCycle(const LibFtdiBuild& build, UsbReference& referenc
     return nullptr;
 }
 
-// The engine against the recorder playing the reference cycle's libftdi1 answers back.
-bool PlaybackLibFtdiCycle(TMemProg& prog, const LibFtdiBuild& build, CpuStopwatch& engineCpu)
-{
-    sim::SimulatedClock clock;
-    LibFtdiRecording& recording = LibFtdiRecorder();
-    recording.PlayBack(clock);
-    prog.SetClock(&clock);
-    prog.SetUsbDriverRoutes(Routes(kNoDriverPath, build.recorder));
-    engineCpu.Start();
-    const std::uint8_t result = prog.ProgramMemory();
-    engineCpu.Stop();
-    recording.PassOn();
-    prog.SetClock(nullptr);
-    return result == ResultOk && recording.PlayedFaithfully();
-}
-
 // The libftdi1 route's cycle, as a user without the vendor's library runs it: each iteration is one
 // cycle on a freshly plugged-in box, the engine loading the fake libftdi1 by file name; with the
 // timer paused, the engine alone runs the same cycle against the recorder playing the reference
@@ -342,7 +328,9 @@ void BM_UsbLibFtdiProgrammingCycle(benchmark::State& state, const LibFtdiBuild& 
         tracedFirst = !tracedFirst;
         for (const bool traced : {tracedFirst, !tracedFirst}) {
             prog.SetTracing(traced);
-            allFine = PlaybackLibFtdiCycle(prog, build, traced ? engineCpu : engineUntracedCpu) && allFine;
+            allFine = PlaybackCycle(prog, LibFtdiRecorder(), Routes(kNoDriverPath, build.recorder),
+                                    traced ? engineCpu : engineUntracedCpu)
+                && allFine;
             if (traced)
                 traceBytes = prog.Trace().Bytes();
         }

@@ -18,14 +18,15 @@ function(zun_place_fake_driver target)
   endif()
 endfunction()
 
-function(zun_add_fake_ftd2xx target)
+# A fake driver library built from 'source' on the simulated chip; further arguments are compile
+# definitions (a build that leaves some functions out).
+function(zun_add_fake_driver target source)
   add_library(${target} MODULE
-      ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftd2xx.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/${source}
       ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_bitbang_chip.h
       ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftdi_environment.h)
   if(WIN32)
     target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_win.cpp)
-    target_link_options(${target} PRIVATE -Wl,--kill-at)
   else()
     target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_posix.cpp)
   endif()
@@ -35,34 +36,25 @@ function(zun_add_fake_ftd2xx target)
   target_link_libraries(${target} PRIVATE zun_warnings ${CMAKE_DL_LIBS})
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden)
   zun_place_fake_driver(${target})
+endfunction()
+
+# The vendor's entry points are __stdcall on Windows: exported undecorated, as the vendor's DLL has
+# them.
+function(zun_add_fake_ftd2xx target)
+  zun_add_fake_driver(${target} fake_ftd2xx.cpp ${ARGN})
+  if(WIN32)
+    target_link_options(${target} PRIVATE -Wl,--kill-at)
+  endif()
 endfunction()
 
 zun_add_fake_ftd2xx(fake_ftd2xx)
 # The same library without FT_SetUSBParameters: a driver that lacks one entry point.
 zun_add_fake_ftd2xx(fake_ftd2xx_incomplete ZUN_FAKE_FTD2XX_WITHOUT_SET_USB_PARAMETERS)
 
-# The fake libftdi1, on the same simulated chip.
-function(zun_add_fake_libftdi target)
-  add_library(${target} MODULE
-      ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_libftdi.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_bitbang_chip.h
-      ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftdi_environment.h)
-  if(WIN32)
-    target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_win.cpp)
-  else()
-    target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_posix.cpp)
-  endif()
-  target_include_directories(${target} PRIVATE
-      ${PROJECT_SOURCE_DIR}/engine/include ${CMAKE_CURRENT_SOURCE_DIR})
-  target_compile_definitions(${target} PRIVATE ${ARGN})
-  target_link_libraries(${target} PRIVATE zun_warnings ${CMAKE_DL_LIBS})
-  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden)
-  zun_place_fake_driver(${target})
-endfunction()
-
-zun_add_fake_libftdi(fake_libftdi)
-# The same library without the asynchronous transfers, as some builds of libftdi1 come.
-zun_add_fake_libftdi(fake_libftdi_sync ZUN_FAKE_LIBFTDI_WITHOUT_ASYNC)
+# The fake libftdi1, on the same simulated chip; and the same library without the asynchronous
+# transfers, as some builds of libftdi1 come.
+zun_add_fake_driver(fake_libftdi fake_libftdi.cpp)
+zun_add_fake_driver(fake_libftdi_sync fake_libftdi.cpp ZUN_FAKE_LIBFTDI_WITHOUT_ASYNC)
 
 add_executable(usb_link_tests
     usb_test_support.h usb_test_support.cpp

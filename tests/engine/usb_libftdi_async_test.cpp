@@ -22,41 +22,19 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class AsyncLibFtdiLink : public UsbLinkFixture {
+class AsyncLibFtdiLink : public LibFtdiLinkFixture {
 protected:
-    ~AsyncLibFtdiLink() override { asyncLink_.Close(); }
-
-    void OpenAndForget()
-    {
-        ASSERT_TRUE(asyncLink_.Open()) << asyncLink_.OpenError();
-        Counters().writeLengths.clear();
-        Counters().calls.clear();
-        Counters().exchanges = 0;
-    }
-
-    UsbLink asyncLink_{Routes(kMissingDriverPath, kFakeLibFtdiPath), pollTimer_, readBackTimer_};
+    AsyncLibFtdiLink() : LibFtdiLinkFixture(kFakeLibFtdiPath) {}
 };
 
 // Until the link has set the chip's pace, an exchange's length is not known: the latch of the idle
 // levels at opening goes the synchronous way; every exchange after it on the transfers.
 TEST_F(AsyncLibFtdiLink, OpensAsTheVendorRouteDoesAndSaysItRunsOnTheTransfers)
 {
-    ASSERT_TRUE(asyncLink_.Open()) << asyncLink_.OpenError();
-    EXPECT_EQ(Counters().calls,
-              (Strings{
-                  "ftdi_new",
-                  "ftdi_usb_open_desc(0403,6001,USB ZUN-Programmer [v.1.0])",
-                  "ftdi_read_data_set_chunksize(40960)",
-                  "ftdi_write_data_set_chunksize(40960)",
-                  "ftdi_set_bitmode(0x00,4)",
-                  "ftdi_write_data(1)",
-                  "ftdi_read_data(1)",
-                  "ftdi_set_bitmode(0xB7,4)",
-                  "ftdi_set_baudrate(7813)",
-                  "ftdi_set_latency_timer(1)",
-              }));
+    ASSERT_TRUE(libFtdiLink_.Open()) << libFtdiLink_.OpenError();
+    EXPECT_EQ(Counters().calls, LibFtdiOpeningCalls());
     EXPECT_EQ(Counters().outputLatch, 0xFD);
-    EXPECT_EQ(asyncLink_.DriverName(),
+    EXPECT_EQ(libFtdiLink_.DriverName(),
               std::string("libftdi1 (") + kFakeLibFtdiPath + "), asynchronous transfers");
 }
 
@@ -98,13 +76,13 @@ TEST_P(AsyncExchange, IsOneReadSubmittedBeforeItsWriteAndEndedAfterASleep)
     const ExchangeCase& row = GetParam();
     OpenAndForget();
     const std::uint64_t before = clock_.Micros();
-    ASSERT_TRUE(row.transaction(asyncLink_));
+    ASSERT_TRUE(row.transaction(libFtdiLink_));
     const std::string count = std::to_string(row.states);
     EXPECT_EQ(Counters().calls,
               (Strings{"ftdi_read_data_submit(" + count + ")", "ftdi_write_data_submit(" + count + ")",
                        "ftdi_transfer_data_done(write)", "ftdi_transfer_data_done(read)"}));
     EXPECT_EQ(Counters().exchanges, 1u);
-    EXPECT_EQ(asyncLink_.Batch().ReceivedSampleCount(), row.states);
+    EXPECT_EQ(libFtdiLink_.Batch().ReceivedSampleCount(), row.states);
     // The link slept until the exchange could be over; the library found it done and polled
     // nothing.
     EXPECT_EQ(clock_.Micros() - before, row.micros);

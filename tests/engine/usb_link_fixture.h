@@ -49,6 +49,26 @@ protected:
     UsbLink link_{Routes(kFakeDriverPath, kMissingLibFtdiPath), pollTimer_, readBackTimer_};
 };
 
+// A USB link on libftdi1 alone (the vendor's library missing), on the given build of it.
+class LibFtdiLinkFixture : public UsbLinkFixture {
+protected:
+    explicit LibFtdiLinkFixture(const char* library)
+        : libFtdiLink_(Routes(kMissingDriverPath, library), pollTimer_, readBackTimer_)
+    {}
+    ~LibFtdiLinkFixture() override { libFtdiLink_.Close(); }
+
+    // Opens the link and forgets the opening's traffic.
+    void OpenAndForget()
+    {
+        ASSERT_TRUE(libFtdiLink_.Open()) << libFtdiLink_.OpenError();
+        Counters().writeLengths.clear();
+        Counters().calls.clear();
+        Counters().exchanges = 0;
+    }
+
+    UsbLink libFtdiLink_;
+};
+
 // Names the instances of a parameterised test after their table rows' 'name'.
 struct RowName {
     template <typename Row>

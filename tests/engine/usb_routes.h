@@ -63,6 +63,25 @@ inline std::vector<std::uint32_t> Batches(const UsbRoute& route)
     return batches;
 }
 
+// What the link asks of libftdi1 when it opens, on either build of the library: as on the vendor's
+// route; the purge of mask 4 touches neither queue, so nothing of it reaches the chip; the
+// time-outs stay in the context; the latch of the idle levels is one synchronous exchange.
+inline std::vector<std::string> LibFtdiOpeningCalls()
+{
+    return {
+        "ftdi_new",
+        "ftdi_usb_open_desc(0403,6001,USB ZUN-Programmer [v.1.0])",
+        "ftdi_read_data_set_chunksize(40960)",
+        "ftdi_write_data_set_chunksize(40960)",
+        "ftdi_set_bitmode(0x00,4)",
+        "ftdi_write_data(1)",
+        "ftdi_read_data(1)",
+        "ftdi_set_bitmode(0xB7,4)",
+        "ftdi_set_baudrate(7813)",
+        "ftdi_set_latency_timer(1)",
+    };
+}
+
 // Neither driver library is left loaded, no device open, no libftdi1 context or transfer alive.
 inline ::testing::AssertionResult NothingOfTheUsbLinkLeft()
 {
