@@ -291,10 +291,11 @@ FAKE_LIBFTDI_EXPORT int ftdi_set_latency_timer(Context* context, unsigned char m
 FAKE_LIBFTDI_EXPORT int ftdi_tciflush(Context* context)
 {
     Log("ftdi_tciflush");
-    if (Enter(context) == nullptr)
+    Environment* env = Enter(context);
+    if (env == nullptr)
         return -1;
     chip.rxQueue.clear();
-    Pump(*Env());
+    Pump(*env);
     return 0;
 }
 
