@@ -159,6 +159,7 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
     std::unique_ptr<VirtualProgrammer> virtualBox;
     TerminalProgress progress(io.err, io.errIsTerminal);
     TMemProg engine(&progress);
+    engine.SetTracing(!parsed.trace.empty());  // recording costs the cycle's time: only when asked
     engine.SetPortName(port);
     try {
         if (auto virtualPort = ParseVirtualPort(port)) {

@@ -33,13 +33,16 @@ std::ostream& Millis(std::ostream& out, double micros, int width, int decimals)
 
 void PrintLinkRow(std::ostream& out, const CycleFigures& f, double floorMicros)
 {
-    out << "  " << std::left << std::setw(13) << f.link << std::right << std::setw(8) << f.operationsPerCycle
+    out << "  " << std::left << std::setw(18) << f.link << std::right << std::setw(8) << f.operationsPerCycle
         << ' ' << std::left << std::setw(14) << f.operationName << std::right << std::setprecision(2)
         << std::setw(5) << f.pollsPerPage << " (" << f.refusedPollsPerPage << " refused)";
     Millis(out, f.modelledMillis * 1000.0, 9, 1);
     Millis(out, floorMicros, 8, 1);
     Millis(out, f.engineCpuMicros, 8, 3);
-    Millis(out, f.deviceCpuMicros, 8, 3);
+    if (f.deviceCpuMicros > 0.0)
+        Millis(out, f.deviceCpuMicros, 8, 3);
+    else
+        out << std::setw(11) << "-";  // not measured apart
     Millis(out, f.cycleCpuMicros, 8, 3) << '\n';
 }
 
@@ -168,9 +171,9 @@ void PrintSummary(std::ostream& out)
         << " ms per USB exchange or its states' clocking at 2 us each when longer"
            " (the\n  FT232R's 16 x 3 MHz / 96), tWR "
         << kWriteCycleMicros / 1000 << " ms.\n";
-    out << "                                                             modelled  chip floor  "
+    out << "                                                                  modelled  chip floor  "
            "-------- CPU per cycle --------\n"
-           "  link           bus operations / cycle polls / page           cycle               "
+           "  link                bus operations / cycle polls / page           cycle               "
            "  engine     device      whole\n";
     const double floorMicros = floor.TotalMicros(kFastModeHz);
     for (const auto& entry : figures)

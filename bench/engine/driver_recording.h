@@ -5,9 +5,8 @@
 // name, as the fake driver finds its environment, so the engine loads the recorder by file name
 // exactly as it loads the vendor's driver.
 
-#include "zun/engine/sim/simulated_clock.h"
+#include "call_recording.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,41 +41,7 @@ struct DriverCall {
     std::uint64_t micros = 0;  // simulated time the call took
 };
 
-struct DriverRecording {
-    enum class Mode : std::uint8_t {
-        PassOn,  // every call goes to the fake driver
-        Record,  // every call goes to the fake driver and is written down
-        PlayBack,  // every call is answered from the calls written down, without any driver
-    };
-    Mode mode = Mode::PassOn;
-    std::vector<DriverCall> calls;
-    // The simulated clock of the box while recording, of the engine while playing back.
-    sim::SimulatedClock* clock = nullptr;
-    // Playback: the next call, and whether a call other than the recorded one was made.
-    std::size_t next = 0;
-    bool departed = false;
-
-    void Record(sim::SimulatedClock& boxClock)
-    {
-        mode = Mode::Record;
-        calls.clear();
-        clock = &boxClock;
-    }
-    void PlayBack(sim::SimulatedClock& engineClock)
-    {
-        mode = Mode::PlayBack;
-        clock = &engineClock;
-        next = 0;
-        departed = false;
-    }
-    void PassOn()
-    {
-        mode = Mode::PassOn;
-        clock = nullptr;
-    }
-    // Every recorded call was played, in its order, and no other.
-    bool PlayedFaithfully() const { return !departed && next == calls.size(); }
-};
+using DriverRecording = CallRecording<DriverCall>;
 
 constexpr const char* kDriverRecordingSymbol = "zun_bench_driver_recording";
 

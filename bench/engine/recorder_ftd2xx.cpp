@@ -28,7 +28,6 @@ namespace {
 using zun::bench::DriverCall;
 using zun::bench::DriverRecording;
 using Entry = zun::bench::DriverEntry;
-using Mode = DriverRecording::Mode;
 
 // The driver's "device not found", when the fake cannot be loaded, and its "I/O error", for a
 // played-back call that the recording does not have at that point.
@@ -76,62 +75,22 @@ DriverRecording* SharedRecording()
     return lookup != nullptr ? lookup() : nullptr;
 }
 
-std::uint64_t Now(const DriverRecording* recording)
-{
-    return recording != nullptr && recording->clock != nullptr ? recording->clock->Micros() : 0;
-}
-
-// Playing back: the recorded call that answers this one, after its time has passed on the engine's
-// clock. Null when not playing back.
+// Playing back: the recorded call that answers this one. Null when not playing back.
 const DriverCall* PlayBack(Entry entry)
 {
     DriverRecording* recording = SharedRecording();
-    if (recording == nullptr || recording->mode != Mode::PlayBack)
-        return nullptr;
-    if (recording->next >= recording->calls.size() || recording->calls[recording->next].entry != entry) {
-        recording->departed = true;
-        return &departedCall;
-    }
-    const DriverCall& call = recording->calls[recording->next++];
-    if (recording->clock != nullptr)
-        recording->clock->Advance(call.micros);
-    return &call;
+    return recording != nullptr ? recording->PlayBackCall(entry, departedCall) : nullptr;
 }
 
 // One call passed on to the fake, written down with its answers when recording.
-class PassedOn {
+class PassedOn : public zun::bench::PassedOnCall<DriverRecording> {
 public:
     explicit PassedOn(Entry entry, std::uint32_t first = 0, std::uint32_t second = 0)
-    {
-        DriverRecording* recording = SharedRecording();
-        if (recording != nullptr && recording->mode == Mode::Record)
-            recording_ = recording;
-        call_.entry = entry;
-        call_.first = first;
-        call_.second = second;
-        started_ = Now(recording_);
-    }
-    PassedOn(const PassedOn&) = delete;
-    PassedOn& operator=(const PassedOn&) = delete;
+        : PassedOnCall(SharedRecording(), zun::bench::CallOf<DriverCall>(entry, first, second))
+    {}
 
-    bool IsRecording() const { return recording_ != nullptr; }
-    DriverCall& Call() { return call_; }
+    DriverCall& Call() { return Written(); }
     const zun::ftdi::FunctionTable& Driver() { return fake.Table(); }
-
-    std::uint32_t Finish(std::uint32_t status)
-    {
-        if (recording_ != nullptr) {
-            call_.status = status;
-            call_.micros = Now(recording_) - started_;
-            recording_->calls.push_back(std::move(call_));
-        }
-        return status;
-    }
-
-private:
-    DriverRecording* recording_ = nullptr;
-    DriverCall call_;
-    std::uint64_t started_ = 0;
 };
 
 void Keep(std::vector<std::uint8_t>& into, const void* bytes, std::size_t count)

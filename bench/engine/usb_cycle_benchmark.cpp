@@ -1,8 +1,9 @@
 // Whole programming cycles on the USB link against the 24C16 model, through the fake vendor driver
 // that the engine loads by file name: USB exchanges per cycle, polling attempts per page, the
 // modelled duration, and the engine's own CPU time. The same cycle on the libftdi1 route, through
-// the fake libftdi1: its exchanges (reads of samples, each ended by the chip's latency timer) and
-// modelled duration beside the vendor route's.
+// the fake libftdi1, on its asynchronous transfers and by synchronous reads: its exchanges (reads of
+// samples, each ended by the chip's latency timer), modelled duration and CPU time beside the
+// vendor route's.
 
 #include "bus_traffic.h"
 #include "cpu_stopwatch.h"
@@ -10,6 +11,7 @@
 #include "cycle_settings.h"
 #include "driver_recording.h"
 #include "fake_ftd2xx/fake_ftdi_environment.h"
+#include "libftdi_recording.h"
 #include "library_loaded.h"
 #include "timed_cycle.h"
 #include "usb_bench_driver.h"
@@ -25,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,10 +38,17 @@ namespace {
 using test::LibraryLoaded;
 
 constexpr const char* kRecorderDriverPath = ZUN_RECORDER_FTD2XX_PATH;
+constexpr const char* kFakeLibFtdiSyncPath = ZUN_FAKE_LIBFTDI_SYNC_PATH;
+constexpr const char* kRecorderLibFtdiPath = ZUN_RECORDER_LIBFTDI_PATH;
+constexpr const char* kRecorderLibFtdiSyncPath = ZUN_RECORDER_LIBFTDI_SYNC_PATH;
 
 DriverRecording& Recorder()
 {
     return *zun_bench_driver_recording();
+}
+LibFtdiRecording& LibFtdiRecorder()
+{
+    return *zun_bench_libftdi_recording();
 }
 
 // A USB programmer box with a 24C16 behind it, freshly plugged in: the fake driver runs its pins
@@ -49,7 +59,7 @@ public:
     UsbBox()
     {
         model.SetWriteCycleMicros(kWriteCycleMicros);
-        FakeDriver().Reset(&model);
+        FakeDriver().Reset(&model, &clock);
         FakeDriver().options.exchangeMicros = kExchangeMicros;
     }
     ~UsbBox() { FakeDriver().Reset(nullptr); }
@@ -60,11 +70,12 @@ public:
     sim::Eeprom24C16Model model{clock};
 };
 
-void Attach(TMemProg& prog, UsbBox& box, const char* driverLibrary)
+void Attach(TMemProg& prog, UsbBox& box, const char* driverLibrary,
+            const char* libFtdiLibrary = kFakeLibFtdiPath)
 {
     prog.SetClock(&box.clock);
     prog.SetPortName("USB");
-    prog.SetUsbDriverRoutes(Routes(driverLibrary, kFakeLibFtdiPath));
+    prog.SetUsbDriverRoutes(Routes(driverLibrary, libFtdiLibrary));
 }
 
 // One cycle, recorded through the recorder driver: what went over the bus. Its driver calls stay
@@ -154,16 +165,16 @@ const char* ReferenceProblem(const UsbReference& reference)
     return nullptr;
 }
 
-// The engine against the recorder playing the reference cycle's driver answers back: the engine's
+// The engine against a recorder playing the reference cycle's driver answers back: the engine's
 // own CPU time, its loading and binding of the driver library included. False when it left the
 // recorded path or did not end in 0.
-bool PlaybackCycle(TMemProg& prog, CpuStopwatch& engineCpu)
+template <typename Recording>
+bool PlaybackCycle(TMemProg& prog, Recording& recording, ftdi::DriverRoutes routes, CpuStopwatch& engineCpu)
 {
     sim::SimulatedClock clock;
-    DriverRecording& recording = Recorder();
     recording.PlayBack(clock);
     prog.SetClock(&clock);
-    prog.SetUsbDriverRoutes(Routes(kRecorderDriverPath, kFakeLibFtdiPath));
+    prog.SetUsbDriverRoutes(std::move(routes));
     engineCpu.Start();
     const std::uint8_t result = prog.ProgramMemory();
     engineCpu.Stop();
@@ -213,7 +224,9 @@ void BM_UsbProgrammingCycle(benchmark::State& state)
         tracedFirst = !tracedFirst;
         for (const bool traced : {tracedFirst, !tracedFirst}) {
             prog.SetTracing(traced);
-            allFine = PlaybackCycle(prog, traced ? engineCpu : engineUntracedCpu) && allFine;
+            allFine = PlaybackCycle(prog, Recorder(), Routes(kRecorderDriverPath, kFakeLibFtdiPath),
+                                    traced ? engineCpu : engineUntracedCpu)
+                && allFine;
             if (traced)
                 traceBytes = prog.Trace().Bytes();
         }
@@ -231,47 +244,96 @@ void BM_UsbProgrammingCycle(benchmark::State& state)
 
 BENCHMARK(BM_UsbProgrammingCycle)->Unit(benchmark::kMillisecond);
 
-// The libftdi1 route's cycle, as a user without the vendor's library runs it: the engine loads the
-// fake libftdi1 by file name. Its exchanges and modelled time come from a traced reference cycle;
-// each iteration is then one cycle on a freshly plugged-in box (engine, provider, fake and model).
-void BM_UsbLibFtdiProgrammingCycle(benchmark::State& state)
+// libftdi1 as a user without the vendor's library has it: with its asynchronous transfers, or a
+// build of it without them (the synchronous reads the route falls back on).
+struct LibFtdiBuild {
+    const char* link;
+    const char* fake;
+    const char* recorder;
+    const char* transfers;  // how the driver's name must end
+};
+
+const LibFtdiBuild kLibFtdiAsync = {"USB libftdi1", kFakeLibFtdiPath, kRecorderLibFtdiPath,
+                                    "asynchronous transfers"};
+const LibFtdiBuild kLibFtdiSync = {"USB libftdi1 sync", kFakeLibFtdiSyncPath, kRecorderLibFtdiSyncPath,
+                                   "synchronous reads (ftdi_read_data_submit missing)"};
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// One cycle through the recorder libftdi1 in front of the fake: what went over the bus, and the
+// library's calls for playback. A problem, or null.
+const char* RecordLibFtdiCycle(const LibFtdiBuild& build, UsbReference& reference)
+{
+    UsbBox box;
+    box.model.SetTracing(true);
+    LibFtdiRecorder().Record(box.clock);
+    TMemProg prog(nullptr);
+    Attach(prog, box, kNoDriverPath, build.recorder);
+    prog.Image() = CycleImage();
+    reference.result = prog.ProgramMemory();
+    LibFtdiRecorder().PassOn();
+    NoteCycle(reference, box);
+    if (reference.result != ResultOk)
+        return "the reference cycle on libftdi1 did not end in 0";
+    if (LibraryLoaded(build.recorder) || LibraryLoaded(build.fake))
+        return "libftdi1 stayed loaded after the cycle";
+    if (!EndsWith(prog.UsbDriverName(), build.transfers))
+        return "the libftdi1 route did not run as its build lets it";
+    if (FakeDriver().counters.spinMicros != 0)
+        return "the engine left libftdi1 polling for a transfer's end";
+    return nullptr;
+}
+
+// The libftdi1 route's cycle, as a user without the vendor's library runs it: each iteration is one
+// cycle on a freshly plugged-in box, the engine loading the fake libftdi1 by file name; with the
+// timer paused, the engine alone runs the same cycle against the recorder playing the reference
+// cycle's answers back, with and without its trace (the device's share is not measured apart).
+void BM_UsbLibFtdiProgrammingCycle(benchmark::State& state, const LibFtdiBuild& build)
 {
     UsbReference reference;
-    {
-        UsbBox box;
-        box.model.SetTracing(true);
-        TMemProg prog(nullptr);
-        Attach(prog, box, kNoDriverPath);
-        prog.Image() = CycleImage();
-        reference.result = prog.ProgramMemory();
-        NoteCycle(reference, box);
-        reference.librariesReleased =
-            !LibraryLoaded(kFakeLibFtdiPath) && prog.UsbDriverName().rfind("libftdi1", 0) == 0;
-    }
-    if (reference.result != ResultOk || !reference.librariesReleased) {
-        FailBenchmark(state, "the reference cycle on the libftdi1 route did not end in 0 on libftdi1");
+    if (const char* problem = RecordLibFtdiCycle(build, reference)) {
+        FailBenchmark(state, problem);
         return;
     }
 
     TMemProg prog(nullptr);
     prog.Image() = CycleImage();
     CpuStopwatch cycleCpu;
+    CpuStopwatch engineCpu;
+    CpuStopwatch engineUntracedCpu;
+    std::size_t traceBytes = 0;
+    bool tracedFirst = false;
     bool allFine = true;
     for (auto _ : state) {
-        allFine =
-            TimedCycle<UsbBox>(state, prog, cycleCpu, [&](UsbBox& box) { Attach(prog, box, kNoDriverPath); })
+        allFine = TimedCycle<UsbBox>(state, prog, cycleCpu,
+                                     [&](UsbBox& box) { Attach(prog, box, kNoDriverPath, build.fake); })
             && allFine;
+        tracedFirst = !tracedFirst;
+        for (const bool traced : {tracedFirst, !tracedFirst}) {
+            prog.SetTracing(traced);
+            allFine = PlaybackCycle(prog, LibFtdiRecorder(), Routes(kNoDriverPath, build.recorder),
+                                    traced ? engineCpu : engineUntracedCpu)
+                && allFine;
+            if (traced)
+                traceBytes = prog.Trace().Bytes();
+        }
+        prog.SetTracing(true);
         state.ResumeTiming();
     }
     if (!allFine) {
-        FailBenchmark(state, "a cycle on the libftdi1 route did not end in 0");
+        FailBenchmark(state, "a cycle on libftdi1 did not end in 0 or left the recorded path");
         return;
     }
 
-    PublishCycle(state, "USB libftdi1", reference, cycleCpu.MeanMicros());
+    PublishCycle(state, build.link, reference, cycleCpu.MeanMicros(), engineCpu.MeanMicros(), 0.0,
+                 engineUntracedCpu.MeanMicros(), traceBytes);
 }
 
-BENCHMARK(BM_UsbLibFtdiProgrammingCycle)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UsbLibFtdiProgrammingCycle, asynchronous, kLibFtdiAsync)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UsbLibFtdiProgrammingCycle, synchronous, kLibFtdiSync)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

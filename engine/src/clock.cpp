@@ -1,6 +1,7 @@
 #include "zun/engine/clock.h"
 
 #include <chrono>
+#include <thread>
 
 namespace zun {
 
@@ -30,6 +31,12 @@ std::uint64_t MonotonicClock::NowNanoseconds() const
     const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(sinceBoot).count());
+}
+
+void MonotonicClock::Wait(std::uint64_t nanoseconds) const
+{
+    std::this_thread::sleep_for(
+        std::chrono::nanoseconds(static_cast<std::chrono::nanoseconds::rep>(nanoseconds)));
 }
 
 const MonotonicClock& MonotonicClock::Instance()

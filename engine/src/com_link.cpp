@@ -31,7 +31,7 @@ bool ComLink::Open()
     }
     openError_.clear();
     ClearFailure();
-    traceLevels_ = BusTrace::kAllHigh;
+    traceLevels_ = BusTrace::kRecordedHigh;
     SetDataLine(1);
     SetClockLine(1);
     return true;
@@ -58,15 +58,15 @@ void ComLink::DriveLine(bool (SerialLines::*setLine)(bool), const char* call, st
         MarkFailed(call, port_->FailureText());
         return;
     }
-    Trace(traceBit, level);
+    Trace(traceBit, level, BusTrace::LineCall::Drive);
 }
 
-void ComLink::Trace(std::uint8_t bit, int level)
+void ComLink::Trace(std::uint8_t bit, int level, BusTrace::LineCall call)
 {
     if (trace_ == nullptr)
         return;
     traceLevels_ = static_cast<std::uint8_t>(level != 0 ? traceLevels_ | bit : traceLevels_ & ~bit);
-    trace_->RecordLevels(pollTimer_.Clock().NowNanoseconds(), traceLevels_);
+    trace_->RecordLevels(pollTimer_.Clock().NowNanoseconds(), traceLevels_, call);
 }
 
 void ComLink::SetClockLine(int level)
@@ -83,7 +83,8 @@ void ComLink::SetDataLine(int level)
 // A modem-status call that fails reads as a released line (1), which is also what an erased byte
 // or a missing acknowledge reads as; the link is marked as failed so that no transaction takes
 // that reading for the bus.
-int ComLink::ReadLine(bool (SerialLines::*readStatus)(bool&), const char* call, std::uint8_t traceBit)
+int ComLink::ReadLine(bool (SerialLines::*readStatus)(bool&), const char* call, std::uint8_t traceBit,
+                      BusTrace::LineCall traced)
 {
     if (!port_)
         return 1;
@@ -94,18 +95,18 @@ int ComLink::ReadLine(bool (SerialLines::*readStatus)(bool&), const char* call, 
         return 1;
     }
     const int level = (on ? 0 : 1) ^ (polarity_ & 1);
-    Trace(traceBit, level);
+    Trace(traceBit, level, traced);
     return level;
 }
 
 int ComLink::ReadDataLine()
 {
-    return ReadLine(&SerialLines::ReadCts, "ReadCts", BusTrace::kSdaRead);
+    return ReadLine(&SerialLines::ReadCts, "ReadCts", BusTrace::kSdaRead, BusTrace::LineCall::ReadData);
 }
 
 int ComLink::ReadClockLine()
 {
-    return ReadLine(&SerialLines::ReadDsr, "ReadDsr", BusTrace::kSclRead);
+    return ReadLine(&SerialLines::ReadDsr, "ReadDsr", BusTrace::kSclRead, BusTrace::LineCall::ReadClock);
 }
 
 int ComLink::SampleDataLine()

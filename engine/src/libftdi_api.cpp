@@ -25,12 +25,27 @@ void ForEachLibFtdiFunction(LibFtdiApi& api, Visit&& visit)
     visit("ftdi_get_error_string", api.ftdi_get_error_string);
 }
 
+template <typename Visit>
+void ForEachLibFtdiAsyncFunction(LibFtdiAsyncApi& api, Visit&& visit)
+{
+    visit("ftdi_read_data_submit", api.ftdi_read_data_submit);
+    visit("ftdi_write_data_submit", api.ftdi_write_data_submit);
+    visit("ftdi_transfer_data_done", api.ftdi_transfer_data_done);
+}
+
 }  // namespace
 
 bool BindLibFtdiApi(const DynamicLibrary& library, LibFtdiApi& api, std::string& missing)
 {
     return BindByName(library, api, missing,
                       [](LibFtdiApi& entries, auto&& visit) { ForEachLibFtdiFunction(entries, visit); });
+}
+
+bool BindLibFtdiAsyncApi(const DynamicLibrary& library, LibFtdiAsyncApi& api, std::string& missing)
+{
+    return BindByName(library, api, missing, [](LibFtdiAsyncApi& entries, auto&& visit) {
+        ForEachLibFtdiAsyncFunction(entries, visit);
+    });
 }
 
 }  // namespace zun::ftdi

@@ -53,8 +53,27 @@ struct LibFtdiApi {
     GetErrorStringFn ftdi_get_error_string = nullptr;
 };
 
+// A transfer handed to libftdi1 without waiting for it (the library's ftdi_transfer_control): made
+// by a submitting call, ended and freed by ftdi_transfer_data_done, never looked into here.
+struct LibFtdiTransfer;
+
+// The library's transfers that run while the caller does something else. A submitted read takes
+// the chip's data as it comes, for as long as it wants more; ftdi_transfer_data_done waits for a
+// transfer's end (polling the USB without a pause until then) and gives the bytes it moved, or a
+// negative code. Not in every build of the library, so bound on their own.
+struct LibFtdiAsyncApi {
+    using SubmitFn = LibFtdiTransfer* (*)(LibFtdiContextHead* context, unsigned char* buffer, int size);
+    using DoneFn = int (*)(LibFtdiTransfer* transfer);
+
+    SubmitFn ftdi_read_data_submit = nullptr;
+    SubmitFn ftdi_write_data_submit = nullptr;
+    DoneFn ftdi_transfer_data_done = nullptr;
+};
+
 // Binds every function of a loaded libftdi1 by name. When one is missing the table is left empty,
 // its name is given in 'missing', and the result is false.
 bool BindLibFtdiApi(const DynamicLibrary& library, LibFtdiApi& api, std::string& missing);
+// The same for the transfers that run on their own: all three, or none and the first one missing.
+bool BindLibFtdiAsyncApi(const DynamicLibrary& library, LibFtdiAsyncApi& api, std::string& missing);
 
 }  // namespace zun::ftdi

@@ -232,6 +232,8 @@ void TMemProg::CloseLink() noexcept
     std::unique_ptr<ProgrammerLink> link = std::move(link_);
     try {
         link->Close();
+        if (const auto* usbLink = dynamic_cast<const UsbLink*>(link.get()))
+            usbDriverName_ = usbLink->DriverName();
     } catch (...) {
     }
 }

@@ -119,7 +119,7 @@ bool UsbLink::Open()
         handle_ = nullptr;
         return false;
     }
-    const ftdi::Handle device = route_->Open(kDeviceDescription, openError_);
+    const ftdi::Handle device = route_->Open(kDeviceDescription, readBackTimer_.Clock(), openError_);
     if (device == nullptr) {
         handle_ = nullptr;
         ReleaseDriver();
@@ -151,6 +151,9 @@ void UsbLink::Close()
     driver_.FT_SetBitMode(handle_, kCloseMask, ftdi::kBitModeReset);
     driver_.FT_Close(handle_);
     handle_ = nullptr;
+    // The route may have changed how it works during the cycle (libftdi1 falling back to
+    // synchronous reads): the name says how it ended.
+    driverName_ = route_->Name();
     ReleaseDriver();
 }
 

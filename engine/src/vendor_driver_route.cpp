@@ -31,7 +31,8 @@ DriverRoute::LoadResult VendorDriverRoute::Load(std::string& error)
     return LoadResult::Loaded;
 }
 
-Handle VendorDriverRoute::Open(const char* description, std::string& error)
+// The vendor's driver reads the chip in the background: nothing here waits for it.
+Handle VendorDriverRoute::Open(const char* description, const MillisecondClock&, std::string& error)
 {
     if (table_.FT_OpenEx == nullptr) {
         error = "the USB driver library " + libraryName_ + " is not loaded";

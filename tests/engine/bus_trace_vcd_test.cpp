@@ -1,6 +1,6 @@
 // The bus trace of a whole cycle on every link: bounded to well under 4 MiB, its times those of the
 // simulated hardware (20 us per serial line call; 2 us per USB state, the FT232R's state clock at
-// divisor 96), and a Value Change Dump with the four signals.
+// divisor 96), and a Value Change Dump with the six signals.
 
 #include "cycle_links.h"
 #include "sim_programmer.h"
@@ -44,7 +44,7 @@ TEST_P(WholeCycleTrace, IsBoundedAndKeepsTheHardwaresTimes)
     EXPECT_GT(changes.back().micros, cycleMicros * 9 / 10);
 }
 
-TEST_P(WholeCycleTrace, IsAValueChangeDumpOfFourSignals)
+TEST_P(WholeCycleTrace, IsAValueChangeDumpOfSixSignals)
 {
     LinkedProgrammer programmer(GetParam());
     programmer.prog.Image() = PatternImage(64, 1);
@@ -52,8 +52,9 @@ TEST_P(WholeCycleTrace, IsAValueChangeDumpOfFourSignals)
     const std::string vcd = programmer.prog.Trace().Vcd();
     for (const char* part :
          {"$timescale 1 us $end", "$var wire 1 ! scl_driven $end", "$var wire 1 \" sda_driven $end",
-          "$var wire 1 # scl_read $end", "$var wire 1 $ sda_read $end", "$enddefinitions $end",
-          "#0\n$dumpvars\n1!\n1\"\n1#\n1$\n$end\n"}) {
+          "$var wire 1 # scl_read $end", "$var wire 1 $ sda_read $end", "$var wire 1 % scl $end",
+          "$var wire 1 & sda $end", "$enddefinitions $end",
+          "#0\n$dumpvars\n1!\n1\"\n1#\n1$\n1%\n1&\n$end\n"}) {
         EXPECT_NE(vcd.find(part), std::string::npos) << part;
     }
 

@@ -27,6 +27,7 @@ inline const CycleLink kLinks[] = {
     {"Com", nullptr},
     {"UsbVendor", &kVendorRoute},
     {"UsbLibFtdi", &kLibFtdiRoute},
+    {"UsbLibFtdiSync", &kLibFtdiSyncRoute},
 };
 
 // The engine wired to the box on the link; the fake driver forgets the box when this goes.
@@ -37,7 +38,7 @@ public:
         if (link.usbRoute != nullptr) {
             box.Attach(prog, "USB");
             UseRoute(prog, *link.usbRoute);
-            FakeDriver().Reset(&box.model);
+            FakeDriver().Reset(&box.model, &box.clock);
         } else {
             box.Attach(prog, "SIM");
         }

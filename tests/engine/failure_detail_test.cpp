@@ -6,6 +6,7 @@
 #include "zun/engine/failure_detail.h"
 #include "zun/engine/memprog.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -29,6 +29,10 @@ int SystemIoctl(int fd, unsigned long request, void* argument)
 
 int ModemStatus(const FakeModem& modem)
 {
+    if (modem.bus != nullptr) {
+        const sim::BusLevels levels = modem.bus->Sense();
+        return modem.outputs | (levels.sda != 0 ? TIOCM_CTS : 0) | (levels.scl != 0 ? TIOCM_DSR : 0);
+    }
     if (!modem.loopback)
         return modem.outputs | modem.inputs;
     int status = modem.outputs;
@@ -59,8 +63,13 @@ extern "C" int ioctl(int fd, unsigned long request, ...) noexcept
     const bool change = request == TIOCMBIS || request == TIOCMBIC;
     const int lines = change && argument != nullptr ? *static_cast<const int*>(argument) : 0;
     modem.calls.push_back({request, lines});
+    if (modem.bus != nullptr && (change || request == TIOCMGET))
+        modem.bus->AdvanceMicros(modem.callMicros);
     if (change) {
         modem.outputs = request == TIOCMBIS ? modem.outputs | lines : modem.outputs & ~lines;
+        if (modem.bus != nullptr)
+            modem.bus->Drive((modem.outputs & TIOCM_RTS) != 0 ? 1 : 0,
+                             (modem.outputs & TIOCM_DTR) != 0 ? 1 : 0);
         return 0;
     }
     if (request == TIOCMGET) {

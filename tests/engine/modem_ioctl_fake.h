@@ -6,6 +6,9 @@
 // modem-line requests are answered from the simulated lines below; every other request, and every
 // call outside a recording, goes on to the system.
 
+#include "zun/engine/sim/bus_endpoint.h"
+
+#include <cstdint>
 #include <vector>
 
 namespace zun::test {
@@ -24,6 +27,10 @@ struct FakeModem {
     int inputs = 0;  // TIOCM_CTS and TIOCM_DSR as TIOCMGET reports them
     bool loopback = false;  // CTS follows DTR and DSR follows RTS: a box on an idle bus
     bool failReadings = false;  // TIOCMGET fails
+    // A programmer box on the lines, with a bus behind it: RTS drives SCL and DTR SDA (on =
+    // released), CTS shows SDA and DSR SCL; every modem call takes callMicros of the bus's time.
+    sim::BusEndpoint* bus = nullptr;
+    std::uint64_t callMicros = 20;
 };
 
 FakeModem& Modem();

@@ -3,9 +3,13 @@
 
 #include "modem_ioctl_fake.h"
 #include "pseudo_terminal.h"
+#include "sigrok_decode.h"
+#include "sim_programmer.h"
 #include "zun/engine/com_link.h"
 #include "zun/engine/memprog.h"
 #include "zun/engine/serial_lines.h"
+#include "zun/engine/sim/eeprom_model.h"
+#include "zun/engine/sim/simulated_clock.h"
 #include "zun/engine/timing.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +196,34 @@ TEST_F(ModemCalls, WholeCycleMakesOnlySingleLineChangesAndStatusReadings)
     EXPECT_EQ(changes, 2 + 6 + 4 + 28 + 4 + 2);
     EXPECT_EQ(readings, 2 + 2 + 18);
     EXPECT_EQ(Modem().outputs, TIOCM_RTS | TIOCM_DTR) << "the box is left with both lines high";
+}
+
+// A whole cycle through the system's serial port, its modem calls answered by a 24C16 behind the
+// lines: the trace decodes on the bus pair as the remote saw the cycle (every page's bytes
+// acknowledged, the polls, the read-back equal to the image), and on the driven pair as the
+// programmer's side alone.
+TEST_F(ModemCalls, WholeCycleTraceDecodesOnTheBusPair)
+{
+    if (!SigrokPresent())
+        GTEST_SKIP() << "sigrok-cli is not installed (Debian package sigrok-cli)";
+    sim::SimulatedClock clock;
+    sim::Eeprom24C16Model model(clock);
+    Modem().bus = &model;
+    Modem().outputs = TIOCM_RTS | TIOCM_DTR;  // the box's lines idle released
+    TMemProg prog(nullptr);
+    prog.SetPortName(device_);
+    prog.SetClock(&clock);
+    const std::vector<std::uint8_t> image = PatternImage(2048, 11);
+    prog.Image() = image;
+    const std::uint8_t result = prog.ProgramMemory();
+    Modem().bus = nullptr;
+    ASSERT_EQ(result, ResultOk) << prog.LinkError();
+    EXPECT_EQ(std::vector<std::uint8_t>(model.Memory().begin(), model.Memory().end()), image);
+
+    DecodedTraffic bus(DecodeTrace(prog.Trace(), "serial-bus", "scl", "sda"), true);
+    ExpectDecodedCycle(bus, image, {true, true});
+    DecodedTraffic driven(DecodeTrace(prog.Trace(), "serial-driven", "scl_driven", "sda_driven"), false);
+    ExpectDecodedCycle(driven, image, {false, true});
 }
 
 }  // namespace

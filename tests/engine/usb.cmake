@@ -18,14 +18,15 @@ function(zun_place_fake_driver target)
   endif()
 endfunction()
 
-function(zun_add_fake_ftd2xx target)
+# A fake driver library built from 'source' on the simulated chip; further arguments are compile
+# definitions (a build that leaves some functions out).
+function(zun_add_fake_driver target source)
   add_library(${target} MODULE
-      ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftd2xx.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/${source}
       ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_bitbang_chip.h
       ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftdi_environment.h)
   if(WIN32)
     target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_win.cpp)
-    target_link_options(${target} PRIVATE -Wl,--kill-at)
   else()
     target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_posix.cpp)
   endif()
@@ -37,25 +38,23 @@ function(zun_add_fake_ftd2xx target)
   zun_place_fake_driver(${target})
 endfunction()
 
+# The vendor's entry points are __stdcall on Windows: exported undecorated, as the vendor's DLL has
+# them.
+function(zun_add_fake_ftd2xx target)
+  zun_add_fake_driver(${target} fake_ftd2xx.cpp ${ARGN})
+  if(WIN32)
+    target_link_options(${target} PRIVATE -Wl,--kill-at)
+  endif()
+endfunction()
+
 zun_add_fake_ftd2xx(fake_ftd2xx)
 # The same library without FT_SetUSBParameters: a driver that lacks one entry point.
 zun_add_fake_ftd2xx(fake_ftd2xx_incomplete ZUN_FAKE_FTD2XX_WITHOUT_SET_USB_PARAMETERS)
 
-# The fake libftdi1, on the same simulated chip.
-add_library(fake_libftdi MODULE
-    ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_libftdi.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_bitbang_chip.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/fake_ftdi_environment.h)
-if(WIN32)
-  target_sources(fake_libftdi PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_win.cpp)
-else()
-  target_sources(fake_libftdi PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fake_ftd2xx/environment_lookup_posix.cpp)
-endif()
-target_include_directories(fake_libftdi PRIVATE
-    ${PROJECT_SOURCE_DIR}/engine/include ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(fake_libftdi PRIVATE zun_warnings ${CMAKE_DL_LIBS})
-set_target_properties(fake_libftdi PROPERTIES CXX_VISIBILITY_PRESET hidden)
-zun_place_fake_driver(fake_libftdi)
+# The fake libftdi1, on the same simulated chip; and the same library without the asynchronous
+# transfers, as some builds of libftdi1 come.
+zun_add_fake_driver(fake_libftdi fake_libftdi.cpp)
+zun_add_fake_driver(fake_libftdi_sync fake_libftdi.cpp ZUN_FAKE_LIBFTDI_WITHOUT_ASYNC)
 
 add_executable(usb_link_tests
     usb_test_support.h usb_test_support.cpp
@@ -67,6 +66,7 @@ add_executable(usb_link_tests
     usb_cycle_test.cpp
     usb_bus_trace_test.cpp
     usb_libftdi_route_test.cpp
+    usb_libftdi_async_test.cpp
     cycle_links.h
     failure_detail_test.cpp
     bus_trace_vcd_test.cpp
@@ -75,7 +75,7 @@ add_executable(usb_link_tests
     series_run_test.cpp)
 if(UNIX)
   # sigrok-cli run through a pipe.
-  target_sources(usb_link_tests PRIVATE bus_trace_sigrok_test.cpp)
+  target_sources(usb_link_tests PRIVATE sigrok_decode.h bus_trace_sigrok_test.cpp)
 endif()
 target_link_libraries(usb_link_tests PRIVATE
     engine_test_support GTest::gtest_main ${CMAKE_DL_LIBS} zun_warnings)
@@ -91,6 +91,7 @@ endif()
 target_compile_definitions(usb_link_tests PRIVATE
     ZUN_FAKE_FTD2XX_PATH="$<${zun_fake_library_file}:fake_ftd2xx>"
     ZUN_FAKE_FTD2XX_INCOMPLETE_PATH="$<${zun_fake_library_file}:fake_ftd2xx_incomplete>"
-    ZUN_FAKE_LIBFTDI_PATH="$<${zun_fake_library_file}:fake_libftdi>")
-add_dependencies(usb_link_tests fake_ftd2xx fake_ftd2xx_incomplete fake_libftdi)
+    ZUN_FAKE_LIBFTDI_PATH="$<${zun_fake_library_file}:fake_libftdi>"
+    ZUN_FAKE_LIBFTDI_SYNC_PATH="$<${zun_fake_library_file}:fake_libftdi_sync>")
+add_dependencies(usb_link_tests fake_ftd2xx fake_ftd2xx_incomplete fake_libftdi fake_libftdi_sync)
 zun_discover_tests(usb_link_tests DISCOVERY_TIMEOUT 60)

@@ -23,7 +23,7 @@ protected:
     {
         box_.Attach(prog_, "USB");
         UseRoute(prog_, GetParam());
-        FakeDriver().Reset(&box_.model);
+        FakeDriver().Reset(&box_.model, &box_.clock);
         box_.model.SetTracing(true);
     }
     ~UsbBusTrace() override { FakeDriver().Reset(nullptr); }

@@ -34,7 +34,7 @@ protected:
     {
         box_.Attach(prog_, "USB");
         UseRoute(kVendorRoute);
-        FakeDriver().Reset(&box_.model);
+        FakeDriver().Reset(&box_.model, &box_.clock);
         std::fill(box_.model.Memory().begin(), box_.model.Memory().end(), kFormerContents);
     }
     ~UsbCycle() override { FakeDriver().Reset(nullptr); }
@@ -320,7 +320,7 @@ SweepLink UsbSweepLink(const UsbRoute& route)
     usb.attach = [&route](SimProgrammer& box, TMemProg& prog) {
         box.Attach(prog, "USB");
         UseRoute(prog, route);
-        FakeDriver().Reset(&box.model);
+        FakeDriver().Reset(&box.model, &box.clock);
     };
     usb.nothingOpen = [](const SimProgrammer&, const TMemProg& prog) {
         if (prog.LinkOpen())
@@ -362,7 +362,7 @@ TEST_F(UsbCycle, DisconnectWhileClosingKeepsTheResultAndReleasesEverything)
     const std::uint64_t cycleOperations = box_.model.Operations();
 
     SimProgrammer box;
-    FakeDriver().Reset(&box.model);
+    FakeDriver().Reset(&box.model, &box.clock);
     TMemProg prog(nullptr);
     box.Attach(prog, "USB");
     prog.SetUsbDriverRoutes(Routes(kFakeDriverPath, ftdi::DefaultLibFtdiLibraryName()));

@@ -21,43 +21,23 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class LibFtdiLink : public UsbLinkFixture {
+// The library's synchronous reads: a build of it without the asynchronous transfers.
+class LibFtdiLink : public LibFtdiLinkFixture {
 protected:
-    ~LibFtdiLink() override { libFtdiLink_.Close(); }
-
-    void OpenAndForget()
-    {
-        ASSERT_TRUE(libFtdiLink_.Open()) << libFtdiLink_.OpenError();
-        Counters().writeLengths.clear();
-        Counters().calls.clear();
-    }
-
-    UsbLink libFtdiLink_{Routes(kMissingDriverPath, kFakeLibFtdiPath), pollTimer_, readBackTimer_};
+    LibFtdiLink() : LibFtdiLinkFixture(kFakeLibFtdiSyncPath) {}
 };
 
 TEST_F(LibFtdiLink, OpenSetsUpTheChipAsTheVendorRouteDoes)
 {
     ASSERT_TRUE(libFtdiLink_.Open()) << libFtdiLink_.OpenError();
-    // The purge of mask 4 touches neither queue, so nothing of it reaches the chip; the time-outs
-    // stay in the context.
-    EXPECT_EQ(Counters().calls,
-              (Strings{
-                  "ftdi_new",
-                  "ftdi_usb_open_desc(0403,6001,USB ZUN-Programmer [v.1.0])",
-                  "ftdi_read_data_set_chunksize(40960)",
-                  "ftdi_write_data_set_chunksize(40960)",
-                  "ftdi_set_bitmode(0x00,4)",
-                  "ftdi_write_data(1)",
-                  "ftdi_read_data(1)",
-                  "ftdi_set_bitmode(0xB7,4)",
-                  "ftdi_set_baudrate(7813)",
-                  "ftdi_set_latency_timer(1)",
-              }));
+    EXPECT_EQ(Counters().calls, LibFtdiOpeningCalls());
     EXPECT_EQ(Counters().bitModes, (std::vector<fake_ftdi::BitModeChange>{{0x00, 4, 0x00}, {0xB7, 4, 0xFD}}));
     EXPECT_EQ(Counters().outputLatch, 0xFD);
     EXPECT_EQ(Counters().usbReadTimeoutMs, 5000);
     EXPECT_EQ(Counters().usbWriteTimeoutMs, 5000);
-    EXPECT_EQ(libFtdiLink_.DriverName(), std::string("libftdi1 (") + kFakeLibFtdiPath + ")");
+    EXPECT_EQ(libFtdiLink_.DriverName(),
+              std::string("libftdi1 (") + kFakeLibFtdiSyncPath
+                  + "), synchronous reads (ftdi_read_data_submit missing)");
     EXPECT_TRUE(libFtdiLink_.DriverBound());
     EXPECT_FALSE(LibraryLoaded(kFakeDriverPath));
     EXPECT_TRUE(libFtdiLink_.OpenError()[0] == '\0');
@@ -185,7 +165,7 @@ protected:
     UsbDriverChoice()
     {
         box_.Attach(prog_, "USB");
-        FakeDriver().Reset(&box_.model);
+        FakeDriver().Reset(&box_.model, &box_.clock);
     }
     ~UsbDriverChoice() override { FakeDriver().Reset(nullptr); }
 

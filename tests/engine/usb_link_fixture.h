@@ -18,7 +18,7 @@ namespace zun::test {
 // One USB link on the fake driver, wired to a scripted bus, on simulated time.
 class UsbLinkFixture : public ::testing::Test {
 protected:
-    UsbLinkFixture() { FakeDriver().Reset(&bus_); }
+    UsbLinkFixture() { FakeDriver().Reset(&bus_, &clock_); }
     ~UsbLinkFixture() override
     {
         link_.Close();
@@ -47,6 +47,26 @@ protected:
     TTiming readBackTimer_{&clock_};
     // The vendor's route alone: no libftdi1 to fall back on.
     UsbLink link_{Routes(kFakeDriverPath, kMissingLibFtdiPath), pollTimer_, readBackTimer_};
+};
+
+// A USB link on libftdi1 alone (the vendor's library missing), on the given build of it.
+class LibFtdiLinkFixture : public UsbLinkFixture {
+protected:
+    explicit LibFtdiLinkFixture(const char* library)
+        : libFtdiLink_(Routes(kMissingDriverPath, library), pollTimer_, readBackTimer_)
+    {}
+    ~LibFtdiLinkFixture() override { libFtdiLink_.Close(); }
+
+    // Opens the link and forgets the opening's traffic.
+    void OpenAndForget()
+    {
+        ASSERT_TRUE(libFtdiLink_.Open()) << libFtdiLink_.OpenError();
+        Counters().writeLengths.clear();
+        Counters().calls.clear();
+        Counters().exchanges = 0;
+    }
+
+    UsbLink libFtdiLink_;
 };
 
 // Names the instances of a parameterised test after their table rows' 'name'.

@@ -18,6 +18,8 @@ namespace zun::test {
 inline constexpr const char* kFakeDriverPath = ZUN_FAKE_FTD2XX_PATH;
 inline constexpr const char* kIncompleteFakeDriverPath = ZUN_FAKE_FTD2XX_INCOMPLETE_PATH;
 inline constexpr const char* kFakeLibFtdiPath = ZUN_FAKE_LIBFTDI_PATH;
+// libftdi1 without its asynchronous transfers.
+inline constexpr const char* kFakeLibFtdiSyncPath = ZUN_FAKE_LIBFTDI_SYNC_PATH;
 inline constexpr const char* kMissingDriverPath = "/nonexistent/libftd2xx.so";
 inline constexpr const char* kMissingLibFtdiPath = "/nonexistent/libftdi1.so.2";
 

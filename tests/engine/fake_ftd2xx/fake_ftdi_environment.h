@@ -6,6 +6,7 @@
 // file name exactly as it loads the real libraries.
 
 #include "zun/engine/sim/bus_endpoint.h"
+#include "zun/engine/sim/simulated_clock.h"
 
 #include <cstdint>
 #include <string>
@@ -46,6 +47,11 @@ struct Options {
     bool openWithoutHandle = false;  // FT_OpenEx reports success but gives no handle
     bool failWrite = false;  // FT_Write reports an error and sends nothing
     bool failRead = false;  // FT_Read reports an error and delivers nothing
+    // libftdi1's asynchronous transfers: submitting a read or a write fails (no transfer), or the
+    // end of a read reports a failure.
+    bool failReadSubmit = false;
+    bool failWriteSubmit = false;
+    bool failTransferDone = false;
 };
 
 struct BitModeChange {
@@ -77,17 +83,27 @@ struct Counters {
     int libFtdiContexts = 0;
     int usbReadTimeoutMs = 0;
     int usbWriteTimeoutMs = 0;
+    // libftdi1's asynchronous transfers: submitted and not yet ended; the time its wait for a
+    // transfer's end spent polling the USB (a core kept busy), and the reads it would have waited
+    // for without end (samples that never came).
+    int transfersPending = 0;
+    std::uint64_t spinMicros = 0;
+    std::uint64_t unendingReads = 0;
 };
 
 struct Environment {
     // The bus the box's pins are wired to; null: nothing on the bus, the lines follow the host.
     sim::BusEndpoint* bus = nullptr;
+    // The simulated time the bus runs on, which the engine's waits move on too; null: the fake
+    // libftdi1 cannot tell how long its caller waited.
+    const sim::SimulatedClock* clock = nullptr;
     Options options;
     Counters counters;
 
-    void Reset(sim::BusEndpoint* wiredTo)
+    void Reset(sim::BusEndpoint* wiredTo, const sim::SimulatedClock* timeOfBus = nullptr)
     {
         bus = wiredTo;
+        clock = timeOfBus;
         options = Options{};
         counters = Counters{};
     }

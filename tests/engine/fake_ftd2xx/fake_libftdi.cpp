@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <vector>
 
 #if defined(_WIN32)
 #define FAKE_LIBFTDI_EXPORT extern "C" __declspec(dllexport)
@@ -34,6 +36,8 @@ constexpr int kProductId = 0x6001;
 constexpr double kBaudClockHz = 3000000.0;
 constexpr int kBitBangRateFactor = 4;
 constexpr double kRateTolerance = 0.05;
+// The samples the chip keeps for the host while nobody takes them.
+constexpr std::uint32_t kChipSampleBuffer = 256;
 
 struct Context {
     // The library's leading members.
@@ -48,7 +52,22 @@ struct Context {
     const char* error = "";
 };
 
+// A transfer under way, as the library's ftdi_transfer_control holds it.
+struct Transfer {
+    Context* context = nullptr;
+    bool read = false;
+    unsigned char* buffer = nullptr;  // a read's destination, filled at its end
+    std::uint32_t size = 0;
+    std::vector<std::uint8_t> samples;  // a read's samples so far
+    std::vector<std::uint8_t> states;  // a write's states the chip has not taken yet
+    std::uint64_t endsAtMicros = 0;  // a read's end, once its last sample came
+};
+
 zun::fake_ftdi::BitBangChip chip;
+// The reads under way, which take the chip's samples in their order, and the writes whose states
+// wait for room.
+std::deque<Transfer*> reads;
+std::deque<Transfer*> stalledWrites;
 
 Environment* Env()
 {
@@ -94,6 +113,58 @@ void NoteTimeouts(Environment& env, const Context& context)
 {
     env.counters.usbReadTimeoutMs = context.usbReadTimeoutMs;
     env.counters.usbWriteTimeoutMs = context.usbWriteTimeoutMs;
+}
+
+bool Timed(const Environment& env)
+{
+    return env.bus != nullptr && env.clock != nullptr;
+}
+
+// The chip's samples go to the reads under way, in their order; what none wants stays in its
+// buffer. A read that has all it asked for ends an exchange's time later.
+void Deliver(Environment& env)
+{
+    while (!reads.empty() && !chip.rxQueue.empty()) {
+        Transfer& read = *reads.front();
+        const auto wanted = static_cast<std::size_t>(read.size) - read.samples.size();
+        const auto given = static_cast<std::ptrdiff_t>(std::min(wanted, chip.rxQueue.size()));
+        read.samples.insert(read.samples.end(), chip.rxQueue.begin(), chip.rxQueue.begin() + given);
+        chip.rxQueue.erase(chip.rxQueue.begin(), chip.rxQueue.begin() + given);
+        if (read.samples.size() < read.size)
+            break;
+        read.endsAtMicros =
+            (Timed(env) ? env.clock->Micros() : 0) + zun::fake_ftdi::ExchangeMicros(env, read.size);
+        reads.pop_front();
+    }
+}
+
+// The chip takes as many of 'count' states as it has room for their samples: the reads' wants,
+// then its own buffer. The number taken.
+std::uint32_t Feed(Environment& env, const std::uint8_t* states, std::uint32_t count)
+{
+    Deliver(env);
+    std::size_t room = kChipSampleBuffer - std::min<std::size_t>(chip.rxQueue.size(), kChipSampleBuffer);
+    for (const Transfer* read : reads)
+        room += read->size - read->samples.size();
+    const auto taken = static_cast<std::uint32_t>(std::min<std::size_t>(count, room));
+    chip.TakeStates(env, states, taken);
+    Deliver(env);
+    return taken;
+}
+
+// States that waited for room go on as the host takes samples.
+void Pump(Environment& env)
+{
+    Deliver(env);
+    while (!stalledWrites.empty()) {
+        Transfer& write = *stalledWrites.front();
+        const std::uint32_t taken =
+            Feed(env, write.states.data(), static_cast<std::uint32_t>(write.states.size()));
+        write.states.erase(write.states.begin(), write.states.begin() + taken);
+        if (!write.states.empty())
+            break;
+        stalledWrites.pop_front();
+    }
 }
 
 }  // namespace
@@ -151,6 +222,8 @@ FAKE_LIBFTDI_EXPORT int ftdi_usb_open_desc(Context* context, int vendor, int pro
                     "unable to claim usb device. Make sure the default FTDI driver is not in use");
     }
     chip = zun::fake_ftdi::BitBangChip{};
+    reads.clear();
+    stalledWrites.clear();
     chip.open = true;
     context->open = true;
     ++env->counters.openHandles;
@@ -218,9 +291,11 @@ FAKE_LIBFTDI_EXPORT int ftdi_set_latency_timer(Context* context, unsigned char m
 FAKE_LIBFTDI_EXPORT int ftdi_tciflush(Context* context)
 {
     Log("ftdi_tciflush");
-    if (Enter(context) == nullptr)
+    Environment* env = Enter(context);
+    if (env == nullptr)
         return -1;
     chip.rxQueue.clear();
+    Pump(*env);
     return 0;
 }
 
@@ -254,7 +329,13 @@ FAKE_LIBFTDI_EXPORT int ftdi_write_data(Context* context, const unsigned char* b
     const auto count = static_cast<std::uint32_t>(size);
     const std::uint32_t taken = count - std::min(env->options.writeShortfall, count);
     env->counters.writeLengths.push_back(taken);
-    chip.TakeStates(*env, buffer, taken);
+    if (Feed(*env, buffer, taken) < taken) {
+        // The chip's buffer is full and nobody reads: the write waits for its time-out.
+        if (env->bus != nullptr)
+            env->bus->AdvanceMicros(static_cast<std::uint64_t>(std::max(context->usbWriteTimeoutMs, 0))
+                                    * 1000);
+        return Fail(context, -1, "usb bulk write failed");
+    }
     return static_cast<int>(taken);
 }
 
@@ -278,8 +359,115 @@ FAKE_LIBFTDI_EXPORT int ftdi_read_data(Context* context, unsigned char* buffer, 
     given -= std::min(env->options.readShortfall, given);
     std::copy_n(chip.rxQueue.begin(), given, buffer);
     chip.rxQueue.erase(chip.rxQueue.begin(), chip.rxQueue.begin() + given);
+    Pump(*env);
     // Waiting for samples that will never come: the read time-out passes without anybody sleeping.
     if (chip.samplesOverdue && given < static_cast<std::uint32_t>(size) && env->bus != nullptr)
         env->bus->AdvanceMicros(env->options.queueStatusMicros);
     return static_cast<int>(given);
 }
+
+#ifndef ZUN_FAKE_LIBFTDI_WITHOUT_ASYNC
+
+FAKE_LIBFTDI_EXPORT Transfer* ftdi_read_data_submit(Context* context, unsigned char* buffer, int size)
+{
+    Log("ftdi_read_data_submit(%d)", size);
+    Environment* env = Enter(context);
+    if (env == nullptr || env->options.failReadSubmit || buffer == nullptr || size <= 0)
+        return nullptr;
+    ++env->counters.exchanges;
+    NoteTimeouts(*env, *context);
+    auto* read = new Transfer;
+    read->context = context;
+    read->read = true;
+    read->buffer = buffer;
+    read->size = static_cast<std::uint32_t>(size);
+    read->samples.reserve(read->size);
+    reads.push_back(read);
+    ++env->counters.transfersPending;
+    Pump(*env);
+    return read;
+}
+
+FAKE_LIBFTDI_EXPORT Transfer* ftdi_write_data_submit(Context* context, unsigned char* buffer, int size)
+{
+    Log("ftdi_write_data_submit(%d)", size);
+    Environment* env = Enter(context);
+    if (env == nullptr || env->options.failWriteSubmit || buffer == nullptr || size < 0)
+        return nullptr;
+    NoteTimeouts(*env, *context);
+    auto* write = new Transfer;
+    write->context = context;
+    write->size = static_cast<std::uint32_t>(size);
+    env->counters.writeLengths.push_back(write->size);
+    ++env->counters.transfersPending;
+    const std::uint32_t taken = Feed(*env, buffer, write->size);
+    if (taken < write->size) {
+        write->states.assign(buffer + taken, buffer + write->size);
+        stalledWrites.push_back(write);
+    }
+    return write;
+}
+
+namespace {
+
+// Time passes while the library polls the USB for a transfer's end.
+void Spin(Environment& env, std::uint64_t micros)
+{
+    if (env.bus == nullptr)
+        return;
+    env.bus->AdvanceMicros(micros);
+    env.counters.spinMicros += micros;
+}
+
+int EndWrite(Environment& env, Transfer& write)
+{
+    Pump(env);
+    if (write.states.empty())
+        return static_cast<int>(write.size);
+    // The chip waits for room that nobody makes: the library polls until the write's time-out.
+    Spin(env, static_cast<std::uint64_t>(std::max(write.context->usbWriteTimeoutMs, 0)) * 1000);
+    stalledWrites.erase(std::find(stalledWrites.begin(), stalledWrites.end(), &write));
+    return Fail(write.context, -1, "usb bulk write failed");
+}
+
+int EndRead(Environment& env, Transfer& read)
+{
+    Pump(env);
+    if (read.samples.size() < read.size) {
+        reads.erase(std::find(reads.begin(), reads.end(), &read));
+        // A box that is gone ends the transfer at once; one that keeps samples back would keep the
+        // library waiting.
+        if (env.bus != nullptr && !env.bus->ConsumeOperation())
+            return Fail(read.context, -4, "usb bulk read failed");
+        ++env.counters.unendingReads;
+        Spin(env, static_cast<std::uint64_t>(std::max(read.context->usbReadTimeoutMs, 0)) * 1000);
+        return Fail(read.context, -1, "usb bulk read failed");
+    }
+    if (Timed(env) && env.clock->Micros() < read.endsAtMicros)
+        Spin(env, read.endsAtMicros - env.clock->Micros());
+    else if (!Timed(env) && env.bus != nullptr)
+        env.bus->AdvanceMicros(read.endsAtMicros);  // no clock to tell how long the caller waited
+    std::copy(read.samples.begin(), read.samples.end(), read.buffer);
+    if (env.options.failTransferDone)
+        return Fail(read.context, -1, "usb bulk read failed");
+    return static_cast<int>(read.size);
+}
+
+}  // namespace
+
+FAKE_LIBFTDI_EXPORT int ftdi_transfer_data_done(Transfer* transfer)
+{
+    if (transfer == nullptr)
+        return -1;
+    Log("ftdi_transfer_data_done(%s)", transfer->read ? "read" : "write");
+    Environment* env = Env();
+    int result = -1;
+    if (env != nullptr) {
+        --env->counters.transfersPending;
+        result = transfer->read ? EndRead(*env, *transfer) : EndWrite(*env, *transfer);
+    }
+    delete transfer;
+    return result;
+}
+
+#endif

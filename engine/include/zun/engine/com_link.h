@@ -1,5 +1,6 @@
 #pragma once
 
+#include "zun/engine/bus_trace.h"
 #include "zun/engine/programmer_link.h"
 #include "zun/engine/serial_lines.h"
 
@@ -33,9 +34,10 @@ private:
     // Each level is sampled twice in a row and only the second reading counts.
     int SampleDataLine();
     void DriveLine(bool (SerialLines::*setLine)(bool), const char* call, std::uint8_t traceBit, int level);
-    int ReadLine(bool (SerialLines::*readStatus)(bool&), const char* call, std::uint8_t traceBit);
+    int ReadLine(bool (SerialLines::*readStatus)(bool&), const char* call, std::uint8_t traceBit,
+                 BusTrace::LineCall traced);
     // The trace's levels after a call that worked: 'bit' now at 'level'.
-    void Trace(std::uint8_t bit, int level);
+    void Trace(std::uint8_t bit, int level, BusTrace::LineCall call);
 
     std::string portName_;
     std::uint8_t polarity_;

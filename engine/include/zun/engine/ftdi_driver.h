@@ -23,6 +23,10 @@ constexpr std::uint32_t kOpenByDescription = 2;
 constexpr std::uint8_t kBitModeReset = 0x00;
 constexpr std::uint8_t kBitModeSyncBitBang = 0x04;
 
+// The FT232R clocks synchronous bit-bang states at 16 times the baud rate its divisor sets:
+// 16 x 3 MHz / divisor, 500 000 states per second at divisor 96.
+constexpr double kBitBangStateClockHz = 48'000'000.0;
+
 using OpenExFn = Status(ZUN_FTAPI*)(void* arg, std::uint32_t flags, Handle* handle);
 using CloseFn = Status(ZUN_FTAPI*)(Handle handle);
 using ReadFn = Status(ZUN_FTAPI*)(Handle handle, void* buffer, std::uint32_t bytesToRead,

@@ -11,6 +11,8 @@
 namespace zun::ftdi {
 
 struct LibFtdiApi;
+struct LibFtdiAsyncApi;
+struct LibFtdiTransfers;
 
 // libftdi1's file name on this platform: as Linux distributions install it (Debian: libftdi1-2),
 // and as MSYS2 and the library's own Windows builds ship it.
@@ -28,11 +30,17 @@ const char* DefaultLibFtdiLibraryName();
 //   side, bit 2 the transmit side, other bits nothing);
 // - divisor: the baud rate of RateForDivisor, which makes libftdi1 load the chip with that divisor;
 // - time-outs: the context's USB read and write time-outs; transfer sizes: the chunk sizes;
-// - write: at most kSampleWindow states owed by the chip at a time, collecting the samples that
-//   have come in between, since nothing reads the chip in the background as the vendor's driver
-//   does and a chip whose receive buffer is full takes no more states;
-// - queue status: one collection of what has arrived while samples are owed; read: what has been
-//   collected, collecting more while samples are owed and still coming;
+// - write, on the library's asynchronous transfers: the read of the batch's samples submitted
+//   first, then the write of its states, so that the chip never waits on a full buffer of samples
+//   and a batch is one exchange, as on the vendor's driver; queue status: a sleep until the
+//   exchange can have ended (the library's wait for a transfer polls the USB without a pause), then
+//   both transfers ended;
+// - write, by synchronous reads, where the library lacks those transfers or one of them fails
+//   (from then on): at most kSampleWindow states owed by the chip at a time, collecting the
+//   samples that have come in between, since nothing reads the chip in the background as the
+//   vendor's driver does and a chip whose buffer of samples is full takes no more states; queue
+//   status: one collection of what has arrived while samples are owed;
+// - read: what has been collected, collecting more while samples are owed and still coming;
 // - close: the context closed and freed (the link resets the bit mode first, as on every route).
 class LibFtdiProvider final : public DriverRoute {
 public:
@@ -45,13 +53,15 @@ public:
     explicit LibFtdiProvider(std::string libraryName = DefaultLibFtdiLibraryName());
     ~LibFtdiProvider() override;
 
-    std::string Name() const override { return "libftdi1 (" + libraryName_ + ")"; }
-    // Loads and binds the library.
+    // While loaded, with how it exchanges states for samples: "libftdi1 (libftdi1.so.2),
+    // asynchronous transfers", "..., synchronous reads (ftdi_read_data_submit missing)".
+    std::string Name() const override;
+    // Loads and binds the library, its asynchronous transfers where it has them.
     LoadResult Load(std::string& error) override;
     bool IsLoaded() const override { return library_.IsLoaded(); }
     // The cause of a failure is one the user can act on: no such device, permission denied on the
-    // USB device, held by another program.
-    Handle Open(const char* description, std::string& error) override;
+    // USB device, held by another program. The exchanges' waits run on 'clock'.
+    Handle Open(const char* description, const MillisecondClock& clock, std::string& error) override;
     const FunctionTable& Table() const override { return table_; }
     void Unload() override;
 
@@ -67,6 +77,8 @@ private:
     std::string libraryName_;
     DynamicLibrary library_;
     std::unique_ptr<LibFtdiApi> api_;
+    std::unique_ptr<LibFtdiAsyncApi> asyncApi_;  // null without the asynchronous transfers
+    std::unique_ptr<LibFtdiTransfers> transfers_;  // as the last loading and its devices left them
     FunctionTable table_;
 };
 

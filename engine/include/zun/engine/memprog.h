@@ -84,7 +84,8 @@ public:
     // Between cycles no link is open and the USB driver library is not bound.
     bool LinkOpen() const;
     // The USB driver route the last opening of the USB link chose (the first whose library loads),
-    // e.g. "libftdi1 (libftdi1.so.2)"; empty when none loaded or no USB link was opened.
+    // as it worked until the link closed, e.g. "libftdi1 (libftdi1.so.2), asynchronous transfers";
+    // empty when none loaded or no USB link was opened.
     const std::string& UsbDriverName() const { return usbDriverName_; }
 
     // Seams: how serial ports are opened, the USB driver routes in the order they are tried, and

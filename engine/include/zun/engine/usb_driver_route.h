@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace zun {
+class MillisecondClock;
+}
+
 namespace zun::ftdi {
 
 // One way from the USB link to the programmer's chip: a driver library loaded by name at run time
@@ -31,8 +35,9 @@ public:
     virtual LoadResult Load(std::string& error) = 0;
     virtual bool IsLoaded() const = 0;
     // Opens the first device with the description; null, with a reason the user can act on in
-    // 'error', when none opens. Only while loaded.
-    virtual Handle Open(const char* description, std::string& error) = 0;
+    // 'error', when none opens. Only while loaded. A route that waits for the chip on its own waits
+    // on 'clock', which outlives the device.
+    virtual Handle Open(const char* description, const MillisecondClock& clock, std::string& error) = 0;
     // The driver operations, valid while loaded; their handles are this route's.
     virtual const FunctionTable& Table() const = 0;
     // Every device opened through the table must have been closed before.

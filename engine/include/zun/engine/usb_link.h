@@ -17,9 +17,8 @@ namespace zun {
 class UsbLink final : public ProgrammerLink {
 public:
     static constexpr std::uint8_t kOutputMask = 0xB7;
-    // The FT232R clocks synchronous bit-bang states at 16 times the baud rate its divisor sets:
-    // 16 x 3 MHz / divisor, 500 000 states per second at the link's divisor 96.
-    static constexpr double kStateClockHz = 48'000'000.0;
+    // The chip's state clock: 500 000 states per second at the link's divisor 96.
+    static constexpr double kStateClockHz = ftdi::kBitBangStateClockHz;
     static constexpr const char* kDeviceDescription = "USB ZUN-Programmer [v.1.0]";
 
     UsbLink(ftdi::DriverRoutes routes, TTiming& pollTimer, TTiming& readBackTimer);
@@ -46,8 +45,9 @@ public:
     std::uint8_t AddressDevices(const std::uint8_t* controls, std::size_t count) override;
 
     bool DriverBound() const;
-    // The driver the last opening chose ("D2XX (libftd2xx.so)", "libftdi1 (libftdi1.so.2)"), kept
-    // after closing; empty when neither library loaded.
+    // The driver the last opening chose ("D2XX (libftd2xx.so)", "libftdi1 (libftdi1.so.2),
+    // asynchronous transfers"), as the link left it when it closed; empty when neither library
+    // loaded.
     const std::string& DriverName() const { return driverName_; }
     // The pin states and the samples of the last exchange.
     const PinStateBatch& Batch() const { return batch_; }

@@ -18,7 +18,7 @@ public:
     std::string Name() const override { return "D2XX (" + libraryName_ + ")"; }
     LoadResult Load(std::string& error) override;
     bool IsLoaded() const override { return library_.IsLoaded(); }
-    Handle Open(const char* description, std::string& error) override;
+    Handle Open(const char* description, const MillisecondClock& clock, std::string& error) override;
     const FunctionTable& Table() const override { return table_; }
     void Unload() override;
 
