@@ -44,7 +44,7 @@ bool Parse(const std::vector<std::string>& args, std::size_t required, std::size
 
 int UsageError(CommandIo& io, const std::string& error, const char* usage)
 {
-    io.err << "zunprog: " << error << "\nusage: zunprog " << usage << '\n';
+    io.err << "zunprog: " << ShownText(error) << "\nusage: zunprog " << usage << '\n';
     return exit_status::kUsage;
 }
 

@@ -121,9 +121,9 @@ void ReportPortError(const std::string& port, const std::string& reason, Command
     const bool deviceHoldsPort =
         device.size() >= port.size() && device.compare(device.size() - port.size(), port.size(), port) == 0;
     if (!deviceNamed || !deviceHoldsPort)
-        io.err << ": " << port;
+        io.err << ": " << ShownText(port);
     if (!reason.empty())
-        io.err << ": " << reason;
+        io.err << ": " << ShownText(reason);
     io.err << '\n';
 }
 
@@ -171,7 +171,8 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
         if (auto virtualPort = ParseVirtualPort(port)) {
             virtualBox = std::make_unique<VirtualProgrammer>(*virtualPort);
             if (!parsed.simFault.empty() && !virtualBox->SetFault(parsed.simFault)) {
-                io.err << "zunprog: unknown fault \"" << parsed.simFault << "\" (" << kVirtualFaults << ")\n";
+                io.err << "zunprog: unknown fault \"" << ShownText(parsed.simFault) << "\" ("
+                       << kVirtualFaults << ")\n";
                 return exit_status::kUsage;
             }
             virtualBox->AttachTo(engine);
@@ -191,7 +192,7 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
     // otherwise libftdi1.
     if (parsed.verbose && port == "USB") {
         const std::string& driver = engine.UsbDriverName();
-        io.err << "zunprog: USB driver: " << (driver.empty() ? "none loaded" : driver) << '\n';
+        io.err << "zunprog: USB driver: " << (driver.empty() ? "none loaded" : ShownText(driver)) << '\n';
     }
     const app::CycleResult named = app::CycleResultOf(result);
     if (named == app::CycleResult::PortNotOpened) {
@@ -233,7 +234,7 @@ int ParseAndReadImage(const std::vector<std::string>& args, const char* command,
 {
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {
-        io.err << "zunprog " << command << ": " << error << "\nusage: zunprog " << command
+        io.err << "zunprog " << command << ": " << ShownText(error) << "\nusage: zunprog " << command
                << " --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] IMAGE\n";
         return exit_status::kUsage;
     }
@@ -269,7 +270,7 @@ int RunReadCommand(const std::vector<std::string>& args, CommandIo& io)
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {
         io.err
-            << "zunprog read: " << error
+            << "zunprog read: " << ShownText(error)
             << "\nusage: zunprog read --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] OUT\n";
         return exit_status::kUsage;
     }

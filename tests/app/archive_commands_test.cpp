@@ -9,6 +9,7 @@
 #include "archive_test_support.h"
 #include "command_run.h"
 #include "zun/app/exit_status.h"
+#include "zun/archive/archive_error.h"
 
 namespace zun::test {
 namespace {
@@ -55,6 +56,44 @@ TEST(ArchiveCommands, StoredNamesAreListedWithTheirControlCharactersEscaped)
     EXPECT_EQ(list.out,
               "\ta\\x1B[2Jb.eep\t1\t9\n"
               "d\\x0D\\\tx\\x0Azunprog: y.eep\t1\t9\n");
+}
+
+TEST(ArchiveCommands, ArgumentsAreShownWithTheirControlCharactersEscaped)
+{
+    struct Case {
+        const char* name;
+        Command command;
+        std::vector<std::string> args;
+        int exitStatus;
+        const char* shown;
+    };
+    TempFolder folder;
+    const std::vector<Case> cases = {
+        {"unknown option", cli::RunPackCommand, {folder.Path(), "-\x1b[2J"}, 64, "option -\\x1B[2J"},
+        {"extra argument",
+         cli::RunUnpackCommand,
+         {"p.eez", "out",
+          "x\x9b"
+          "31m"},
+         64,
+         "argument x\\x9B31m"},
+        {"8-bit control in a name",
+         cli::RunListCommand,
+         {folder
+          / "x\x9b"
+            "31m.eez"},
+         66,
+         "x\\x9B31m.eez"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = Call(c.command, c.args);
+        EXPECT_EQ(run.status, c.exitStatus) << c.name;
+        const std::string printed = run.out + run.err;
+        std::istringstream lines(printed);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(ShownText(line), line) << c.name;
+        EXPECT_NE(printed.find(c.shown), std::string::npos) << c.name << ": " << ShownBytes(printed);
+    }
 }
 
 TEST(ArchiveCommands, UnpackDefaultsToThePackagesOwnFolder)

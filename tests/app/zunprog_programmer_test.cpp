@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "system_texts.h"
 #include "zun/app/exit_status.h"
+#include "zun/archive/archive_error.h"
 #include "zun/engine/serial_lines.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,45 @@ TEST_F(ZunprogProgrammerTest, BadInvocationsAreClearErrors)
         EXPECT_NE(err_.str().find(c.words), std::string::npos) << c.name << ": " << err_.str();
     }
     EXPECT_FALSE(fs::exists(Path("b.bin")));
+}
+
+// Every line holds only what ShownText lets through: no control reaches the terminal raw.
+bool EveryLineIsShownText(const std::string& printed)
+{
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        if (zun::ShownText(line) != line)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(ZunprogProgrammerTest, TextFromOutsideReachesTheTerminalEscaped)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;  // of write
+        int exitStatus;
+        const char* shown;
+    };
+    WriteFile(Path("remote.eep"), SampleImage(10));
+    const std::vector<Case> cases = {
+        {"port name", {"--port", "/dev/\x1b]0;X\a", Path("remote.eep")}, 1, "/dev/\\x1B]0;X\\x07"},
+        {"fault", {"--port", "SIM", "--sim-fault", "\x1b[2J", Path("remote.eep")}, 64, "\"\\x1B[2J\""},
+        {"unknown option", {"--port", "SIM", "--\x1b[2J", Path("remote.eep")}, 64, "option --\\x1B[2J"},
+        {"extra argument",
+         {"--port", "SIM", Path("remote.eep"),
+          "x\x9b"
+          "31m"},
+         64,
+         "argument x\\x9B31m"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(zun::cli::RunWriteCommand, c.args), c.exitStatus) << c.name;
+        const std::string printed = out_.str() + err_.str();
+        EXPECT_TRUE(EveryLineIsShownText(printed)) << c.name << ": " << zun::ShownBytes(printed);
+        EXPECT_NE(printed.find(c.shown), std::string::npos) << c.name << ": " << zun::ShownBytes(printed);
+    }
 }
 
 TEST_F(ZunprogProgrammerTest, AFailedReadLeavesNoBackupBehind)

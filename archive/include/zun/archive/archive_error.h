@@ -52,10 +52,12 @@ std::string ZlibErrorText(int code);
 // Bytes of a name that is not text, shown with every byte outside printable ASCII as \xNN.
 std::string ShownBytes(std::string_view bytes);
 
-// Text from outside (a name stored in a package, a file's name) made safe to show: control
-// characters (C0, DEL, and C1 as UTF-8) become \xNN for each of their bytes, so that a name can
-// neither move a terminal's cursor, clear its screen or set its title, nor fake a line of output.
-// Every other character, Polish letters included, stays as it is. Shown twice it stays the same.
+// Text from outside (a name stored in a package, a file's name, a port name, an argument) made
+// safe to show: control characters (C0, DEL, and C1 as UTF-8) become \xNN for each of their
+// bytes, and so does every byte 0x80-0x9F that is not part of a well-formed UTF-8 character (an
+// 8-bit C1 control to a terminal that takes them), so that a name can neither move a terminal's
+// cursor, clear its screen or set its title, nor fake a line of output. Every other character,
+// Polish letters included, stays as it is. Shown twice it stays the same.
 std::string ShownText(std::string_view text);
 
 }  // namespace zun
