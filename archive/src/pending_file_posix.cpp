@@ -1,4 +1,3 @@
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 
 #include "pending_file_name.h"
+#include "random_bits.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/file_system.h"
 #include "zun/archive/pending_file.h"
@@ -29,9 +29,7 @@ std::string FolderPrefixOf(const std::string& path)
 // A short hidden name: the target's own name may already use all 255 bytes a name can have.
 std::string TemporaryName(const std::string& folderPrefix)
 {
-    static std::atomic<unsigned> counter{0};
-    return folderPrefix + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-"
-        + std::to_string(counter++) + std::string(kTemporarySuffix);
+    return folderPrefix + TemporaryFileName(static_cast<unsigned long>(::getpid()), RandomBits());
 }
 
 bool ProcessIsGone(pid_t pid)

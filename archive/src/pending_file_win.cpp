@@ -2,7 +2,6 @@
 // wide-character call, written in binary through WriteFile, and moved over the target with
 // MoveFileExW and MOVEFILE_REPLACE_EXISTING, which replaces the former file in one step.
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +15,7 @@
 
 #include "file_api_win.h"
 #include "pending_file_name.h"
+#include "random_bits.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/file_system.h"
 #include "zun/archive/pending_file.h"
@@ -34,9 +34,7 @@ std::string FolderPrefixOf(const std::string& path)
 // A short name: the target's own name may already use all the characters a name can have.
 std::string TemporaryName(const std::string& folderPrefix)
 {
-    static std::atomic<unsigned> counter{0};
-    return folderPrefix + std::string(kTemporaryPrefix) + std::to_string(GetCurrentProcessId()) + "-"
-        + std::to_string(counter++) + std::string(kTemporarySuffix);
+    return folderPrefix + TemporaryFileName(GetCurrentProcessId(), RandomBits());
 }
 
 bool ProcessIsGone(DWORD pid)
