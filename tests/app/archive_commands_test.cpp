@@ -96,6 +96,27 @@ TEST(ArchiveCommands, ArgumentsAreShownWithTheirControlCharactersEscaped)
     }
 }
 
+// Hostile records are not unpacked, and the summary says so; the exit status stays 0.
+TEST(ArchiveCommands, UnpackSaysHowManyRecordsWereSkippedAndWhy)
+{
+    TempFolder folder;
+    WriteFile(folder / "p.eez",
+              PackageBytes({GoodRecord("..\\", "a.eep", "x"), GoodRecord("", "good1.eep", "1"),
+                            GoodRecord("\\abs\\", "b.eep", "x"), GoodRecord("C:\\", "c.eep", "x"),
+                            GoodRecord(".config\\autostart\\", "x.desktop", "x"), GoodRecord("", "..", "x"),
+                            GoodRecord("sub\\..\\..\\", "d.eep", "x"), GoodRecord("", ".bashrc", "x"),
+                            GoodRecord("", "good2.pdf", "2")}));
+
+    const CommandRun unpack = Call(cli::RunUnpackCommand, {folder / "p.eez", folder / "out"});
+
+    EXPECT_EQ(unpack.status, 0) << unpack.err;
+    EXPECT_EQ(TreeOf(folder / "out"), (std::set<std::string>{"good1.eep", "good2.pdf"}));
+    EXPECT_NE(unpack.out.find("zunprog: unpacked 2 files into " + folder.Path()
+                              + "/out (7 records skipped: 5 outside the target folder, 2 hidden names)\n"),
+              std::string::npos)
+        << unpack.out;
+}
+
 TEST(ArchiveCommands, UnpackDefaultsToThePackagesOwnFolder)
 {
     TempFolder folder;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "zun/archive/byte_stream.h"
+#include "zun/archive/skipped_records.h"
 
 namespace zun {
 
@@ -48,6 +49,9 @@ public:
     // Packing: the folder a package without a given name goes into; set by the first image met
     // when empty.
     std::string OutputFolder;
+    // Unpacking: the records of the last unpacking that were passed over because their folder or
+    // name could not be used safely, by reason (SkippedRecordsText words them).
+    SkippedRecords Skipped;
     // iconv's name for the single-byte code page of stored names: Windows' ANSI code page of the
     // program's Polish home, so packages made there unpack here with the right names.
     std::string CodePage = "CP1250";
