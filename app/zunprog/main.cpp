@@ -27,6 +27,8 @@ constexpr const char* kUsage =
     "                                 protect-page=N or refuse-byte=ADDRESS\n"
     "       --verbose                 with USB: the driver library chosen (the vendor's D2XX\n"
     "                                 library when it loads, otherwise libftdi1)\n"
+    "       --allow-longer-image      write, verify: an image longer than the 2048-byte memory,\n"
+    "                                 its first 2048 bytes (otherwise refused, exit status 65)\n"
     "  pack FOLDER [PACKAGE] [--recursive]\n"
     "                                 pack the *.eep and *.pdf files of FOLDER into a package\n"
     "  unpack PACKAGE [FOLDER]        unpack a package (into its own folder by default)\n"

@@ -2,6 +2,7 @@
 // comparison of the whole memory with an image.
 #include "commands.h"
 #include "file_bytes.h"
+#include "image_fit.h"
 #include "terminal_progress.h"
 #include "virtual_programmer.h"
 #include "zun/app/exit_status.h"
@@ -29,10 +30,11 @@ struct PortAndFile {
     std::string simFault;
     std::string trace;
     bool verbose = false;
+    bool allowLongerImage = false;
 };
 
-// Accepts "--port PORT FILE", "--port=PORT FILE", "--sim-fault FAULT", "--trace FILE.vcd" and
-// "--verbose" in any order.
+// Accepts "--port PORT FILE", "--port=PORT FILE", "--sim-fault FAULT", "--trace FILE.vcd",
+// "--verbose" and "--allow-longer-image" in any order.
 bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed, std::string& error)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -61,6 +63,8 @@ bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed,
             parsed.trace = arg.substr(8);
         } else if (arg == "--verbose") {
             parsed.verbose = true;
+        } else if (arg == "--allow-longer-image") {
+            parsed.allowLongerImage = true;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             error = "unknown option " + arg;
             return false;
@@ -108,6 +112,17 @@ const char* ResultInWords(app::CycleResult result, Job job)
     return job == Job::Write
         ? "writing or verifying the memory failed: check the connections and the batteries"
         : "reading the memory failed: check the connections and the batteries";
+}
+
+// The result line: the words, and what of a longer image the memory could not take.
+std::string ResultLine(app::CycleResult result, Job job, std::size_t imageSize)
+{
+    std::string words = ResultInWords(result, job);
+    const bool longer = imageSize > MemorySize();
+    if (longer && job == Job::Verify && result == app::CycleResult::Success)
+        words =
+            "success: the whole memory equals the image's first " + std::to_string(MemorySize()) + " bytes";
+    return words + LongerImageNote(imageSize, job != Job::Verify);
 }
 
 // The port did not open: the port as the user named it, and the system's reason, which names the
@@ -159,8 +174,9 @@ int SaveTrace(const TMemProg& engine, const std::string& file, CommandIo& io)
 
 // Runs 'work' on an engine wired to the named port; after a result 0, 'keep' saves what came of it
 // (0, or the exit status of its failure). The result is reported in words once all is kept.
+// imageSize: of the image written or compared (0 for a read).
 template <typename Work, typename Keep>
-int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep keep)
+int RunOnPort(const PortAndFile& parsed, Job job, std::size_t imageSize, CommandIo& io, Work work, Keep keep)
 {
     const std::string& port = parsed.port;
     std::unique_ptr<VirtualProgrammer> virtualBox;
@@ -213,7 +229,7 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
             return kept;
     }
     (named == app::CycleResult::Success ? io.out : io.err)
-        << "zunprog: " << ResultInWords(named, job) << '\n';
+        << "zunprog: " << ResultLine(named, job, imageSize) << '\n';
     if (named != app::CycleResult::Success)
         io.err << "zunprog: detail: " << ShownText(FailureText(engine.Failure())) << '\n';
     return result;
@@ -235,7 +251,8 @@ int ParseAndReadImage(const std::vector<std::string>& args, const char* command,
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {
         io.err << "zunprog " << command << ": " << ShownText(error) << "\nusage: zunprog " << command
-               << " --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] IMAGE\n";
+               << " --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] [--allow-longer-image] "
+                  "IMAGE\n";
         return exit_status::kUsage;
     }
     const int readError = ReadFileBytes(parsed.file, image);
@@ -244,7 +261,7 @@ int ParseAndReadImage(const std::vector<std::string>& args, const char* command,
                << " the image \"" << ShownText(parsed.file) << "\": " << std::strerror(readError) << '\n';
         return exit_status::kNoInput;
     }
-    return 0;
+    return RefuseLongerImage(command, parsed.file, image.size(), parsed.allowLongerImage, io.err);
 }
 
 }  // namespace
@@ -255,8 +272,9 @@ int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io)
     std::vector<std::uint8_t> image;
     if (const int failed = ParseAndReadImage(args, "write", parsed, image, io); failed != 0)
         return failed;
+    const std::size_t imageSize = image.size();
     return RunOnPort(
-        parsed, Job::Write, io,
+        parsed, Job::Write, imageSize, io,
         [&image](TMemProg& engine) {
             engine.Image() = std::move(image);
             return engine.ProgramMemory();
@@ -268,7 +286,9 @@ int RunReadCommand(const std::vector<std::string>& args, CommandIo& io)
 {
     PortAndFile parsed;
     std::string error;
-    if (!ParsePortAndFile(args, parsed, error)) {
+    if (ParsePortAndFile(args, parsed, error) && parsed.allowLongerImage)
+        error = "--allow-longer-image goes with write and verify";
+    if (!error.empty()) {
         io.err
             << "zunprog read: " << ShownText(error)
             << "\nusage: zunprog read --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] OUT\n";
@@ -276,7 +296,7 @@ int RunReadCommand(const std::vector<std::string>& args, CommandIo& io)
     }
     std::vector<std::uint8_t> memory;
     return RunOnPort(
-        parsed, Job::Read, io, [&memory](TMemProg& engine) { return engine.ReadMemory(memory); },
+        parsed, Job::Read, 0, io, [&memory](TMemProg& engine) { return engine.ReadMemory(memory); },
         [&memory, &parsed, &io] { return SaveBackup(memory, parsed.file, io); });
 }
 
@@ -286,8 +306,9 @@ int RunVerifyCommand(const std::vector<std::string>& args, CommandIo& io)
     std::vector<std::uint8_t> image;
     if (const int failed = ParseAndReadImage(args, "verify", parsed, image, io); failed != 0)
         return failed;
+    const std::size_t imageSize = image.size();
     return RunOnPort(
-        parsed, Job::Verify, io,
+        parsed, Job::Verify, imageSize, io,
         [&image](TMemProg& engine) {
             engine.Image() = std::move(image);
             return engine.VerifyMemory();

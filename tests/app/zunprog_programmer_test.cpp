@@ -243,6 +243,69 @@ TEST_F(ZunprogProgrammerTest, TextFromOutsideReachesTheTerminalEscaped)
     }
 }
 
+struct LongImageCase {
+    const char* name;
+    int (*command)(const std::vector<std::string>&, CommandIo&);
+    std::size_t imageLength;
+    bool allowed;  // --allow-longer-image
+    int exitStatus;
+    const char* words;  // in what the command printed
+};
+
+// An image longer than the 2048-byte memory is refused before the port is touched, unless it is
+// allowed; then its first 2048 bytes are written (or compared) and the result line says what was
+// left out.
+TEST_F(ZunprogProgrammerTest, AnImageLongerThanTheMemoryIsRefusedOrItsRestNamed)
+{
+    const std::vector<LongImageCase> cases = {
+        {"write 4096", zun::cli::RunWriteCommand, 4096, false, 65,
+         "the image holds 4096 bytes, more than the 2048-byte memory"},
+        {"write 2049", zun::cli::RunWriteCommand, 2049, false, 65,
+         "the image holds 2049 bytes, more than the 2048-byte memory"},
+        {"verify 4096", zun::cli::RunVerifyCommand, 4096, false, 65,
+         "the image holds 4096 bytes, more than the 2048-byte memory"},
+        {"write 2048", zun::cli::RunWriteCommand, 2048, false, 0,
+         "success: every page written and the whole memory verified\n"},
+        {"write 4096 allowed", zun::cli::RunWriteCommand, 4096, true, 0,
+         "; the image's last 2048 bytes do not fit the 2048-byte memory and were not written\n"},
+        {"write 2050 allowed", zun::cli::RunWriteCommand, 2050, true, 0,
+         "; the image's last 2 bytes do not fit the 2048-byte memory and were not written\n"},
+    };
+    const std::string memory = Path("memory.bin");
+    for (const auto& c : cases) {
+        fs::remove(memory);
+        WriteFile(Path("big.eep"), SampleImage(c.imageLength));
+        std::vector<std::string> args = {"--port", "SIM:" + memory, "--trace", Path("t.vcd"),
+                                         Path("big.eep")};
+        if (c.allowed)
+            args.insert(args.begin(), "--allow-longer-image");
+        EXPECT_EQ(Run(c.command, args), c.exitStatus) << c.name << ": " << err_.str();
+        const std::string printed = out_.str() + err_.str();
+        EXPECT_NE(printed.find(c.words), std::string::npos) << c.name << ": " << printed;
+        if (c.exitStatus == 65) {
+            EXPECT_FALSE(fs::exists(memory)) << c.name << ": the port was touched";
+            EXPECT_FALSE(fs::exists(Path("t.vcd"))) << c.name << ": the port was touched";
+            EXPECT_NE(printed.find("--allow-longer-image"), std::string::npos) << c.name;
+        } else {
+            auto expected = SampleImage(c.imageLength);
+            expected.resize(2048);
+            EXPECT_EQ(ReadFile(memory), expected) << c.name;
+        }
+    }
+    // Verifying the memory just written against the longer image compares its first 2048 bytes.
+    EXPECT_EQ(
+        Run(zun::cli::RunVerifyCommand, {"--port", "SIM:" + memory, "--allow-longer-image", Path("big.eep")}),
+        0)
+        << err_.str();
+    EXPECT_NE(out_.str().find("equals the image's first 2048 bytes; the image's last 2 bytes do not fit the "
+                              "2048-byte memory and were not compared\n"),
+              std::string::npos)
+        << out_.str();
+    // The option has no meaning for a read.
+    EXPECT_EQ(Run(zun::cli::RunReadCommand, {"--port", "SIM", "--allow-longer-image", Path("b.bin")}),
+              zun::exit_status::kUsage);
+}
+
 TEST_F(ZunprogProgrammerTest, AFailedReadLeavesNoBackupBehind)
 {
     WriteFile(Path("backup.bin"), {1, 2, 3});
