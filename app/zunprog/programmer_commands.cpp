@@ -172,6 +172,40 @@ int SaveTrace(const TMemProg& engine, const std::string& file, CommandIo& io)
         : exit_status::kCannotCreate;
 }
 
+// What a cycle's result leads to, the bus trace aside: the virtual memory saved, then after a
+// success what came of it kept, and the result line with the failure's detail. Returns the exit
+// status: the cycle's result, or the status of a save that failed after a successful cycle.
+template <typename Keep>
+int ReportAndKeep(std::uint8_t result, const std::string& port, Job job, std::size_t imageSize,
+                  const TMemProg& engine, const VirtualProgrammer* virtualBox, CommandIo& io, Keep& keep)
+{
+    const app::CycleResult named = app::CycleResultOf(result);
+    if (named == app::CycleResult::PortNotOpened) {
+        ReportPortError(port, engine.LinkError(), io);
+        return result;
+    }
+    if (virtualBox) {
+        try {
+            virtualBox->Save();
+        } catch (const std::exception& e) {
+            io.err << "zunprog: " << ShownText(e.what()) << '\n';
+            // A write whose memory was not kept did not happen; a failed cycle keeps its own status.
+            if (named == app::CycleResult::Success)
+                return exit_status::kCannotCreate;
+        }
+    }
+    if (named == app::CycleResult::Success) {
+        const int kept = keep();
+        if (kept != 0)
+            return kept;
+    }
+    (named == app::CycleResult::Success ? io.out : io.err)
+        << "zunprog: " << ResultLine(named, job, imageSize) << '\n';
+    if (named != app::CycleResult::Success)
+        io.err << "zunprog: detail: " << ShownText(FailureText(engine.Failure())) << '\n';
+    return result;
+}
+
 // Runs 'work' on an engine wired to the named port; after a result 0, 'keep' saves what came of it
 // (0, or the exit status of its failure). The result is reported in words once all is kept.
 // imageSize: of the image written or compared (0 for a read).
@@ -199,40 +233,20 @@ int RunOnPort(const PortAndFile& parsed, Job job, std::size_t imageSize, Command
     }
     const std::uint8_t result = work(engine);
     progress.Finish();
-    if (!parsed.trace.empty()) {
-        const int traced = SaveTrace(engine, parsed.trace, io);
-        if (traced != 0)
-            return traced;
-    }
     // The USB link chooses its driver library at each opening: the vendor's when it loads,
     // otherwise libftdi1.
     if (parsed.verbose && port == "USB") {
         const std::string& driver = engine.UsbDriverName();
         io.err << "zunprog: USB driver: " << (driver.empty() ? "none loaded" : ShownText(driver)) << '\n';
     }
-    const app::CycleResult named = app::CycleResultOf(result);
-    if (named == app::CycleResult::PortNotOpened) {
-        ReportPortError(port, engine.LinkError(), io);
-        return result;
+    const int status = ReportAndKeep(result, port, job, imageSize, engine, virtualBox.get(), io, keep);
+    // The trace comes last: what the user asked for is saved and reported whether or not it can be.
+    if (!parsed.trace.empty()) {
+        const int traced = SaveTrace(engine, parsed.trace, io);
+        if (traced != 0 && status == 0)
+            return traced;
     }
-    if (virtualBox) {
-        try {
-            virtualBox->Save();
-        } catch (const std::exception& e) {
-            io.err << "zunprog: " << ShownText(e.what()) << '\n';
-            return exit_status::kCannotCreate;
-        }
-    }
-    if (named == app::CycleResult::Success) {
-        const int kept = keep();
-        if (kept != 0)
-            return kept;
-    }
-    (named == app::CycleResult::Success ? io.out : io.err)
-        << "zunprog: " << ResultLine(named, job, imageSize) << '\n';
-    if (named != app::CycleResult::Success)
-        io.err << "zunprog: detail: " << ShownText(FailureText(engine.Failure())) << '\n';
-    return result;
+    return status;
 }
 
 // The backup appears under its name only once it is complete.

@@ -243,6 +243,77 @@ TEST_F(ZunprogProgrammerTest, TextFromOutsideReachesTheTerminalEscaped)
     }
 }
 
+struct UnsavedTraceCase {
+    const char* name;
+    int (*command)(const std::vector<std::string>&, CommandIo&);
+    std::vector<std::string> faultArgs;
+    int exitStatus;
+    const char* resultWords;  // the cycle's result line, printed before the trace's failure
+    bool detail;  // the failure's detail line too
+};
+
+// A trace that cannot be saved (its folder is a file, which stops the superuser too) is saved last:
+// the memory file and OUT are written, the result line and the detail printed, then the trace's
+// failure on a line of its own. The exit status is the cycle's, 73 only after a successful cycle.
+TEST_F(ZunprogProgrammerTest, ATraceThatCannotBeSavedHidesNothingElse)
+{
+    const std::vector<UnsavedTraceCase> cases = {
+        {"read",
+         zun::cli::RunReadCommand,
+         {},
+         zun::exit_status::kCannotCreate,
+         "success: the whole memory read",
+         false},
+        {"write",
+         zun::cli::RunWriteCommand,
+         {},
+         zun::exit_status::kCannotCreate,
+         "success: every page written and the whole memory verified",
+         false},
+        {"failing write",
+         zun::cli::RunWriteCommand,
+         {"--sim-fault", "refuse-byte=602"},
+         3,
+         "writing or verifying the memory failed",
+         true},
+        {"failing verify",
+         zun::cli::RunVerifyCommand,
+         {"--sim-fault", "unpowered"},
+         2,
+         "did not answer",
+         true},
+    };
+    WriteFile(Path("a-file"), {1});
+    WriteFile(Path("remote.eep"), SampleImage(700));
+    for (const auto& c : cases) {
+        fs::remove(Path("memory.bin"));
+        fs::remove(Path("backup.bin"));
+        const bool reading = c.command == zun::cli::RunReadCommand;
+        std::vector<std::string> args = {"--port", "SIM:" + Path("memory.bin"), "--trace",
+                                         Path("a-file/t.vcd"),
+                                         reading ? Path("backup.bin") : Path("remote.eep")};
+        args.insert(args.end(), c.faultArgs.begin(), c.faultArgs.end());
+
+        EXPECT_EQ(Run(c.command, args), c.exitStatus) << c.name << ": " << err_.str();
+
+        const std::string printed = out_.str() + err_.str();
+        const std::size_t result = printed.find(c.resultWords);
+        const std::size_t detail = printed.find("zunprog: detail: ");
+        const std::size_t trace = printed.find("zunprog: cannot write the bus trace. Cannot create file");
+        EXPECT_NE(result, std::string::npos) << c.name << ": " << printed;
+        EXPECT_NE(trace, std::string::npos) << c.name << ": " << printed;
+        EXPECT_LT(result, trace) << c.name << ": " << printed;
+        EXPECT_EQ(detail != std::string::npos, c.detail) << c.name << ": " << printed;
+        if (c.detail) {
+            EXPECT_LT(detail, trace) << c.name << ": " << printed;
+        }
+        EXPECT_EQ(ReadFile(Path("memory.bin")).size(), 2048u) << c.name << ": the memory file was not saved";
+        if (reading) {
+            EXPECT_EQ(ReadFile(Path("backup.bin")), std::vector<std::uint8_t>(2048, 0xFF)) << c.name;
+        }
+    }
+}
+
 struct LongImageCase {
     const char* name;
     int (*command)(const std::vector<std::string>&, CommandIo&);
