@@ -76,12 +76,12 @@ char32_t Utf8Character(std::string_view sequence)
 
 ArchiveError ArchiveError::CannotOpenFile(const std::string& path, const std::string& reason)
 {
-    return ArchiveError(Kind::CannotOpen, "Cannot open file " + QuotedPath(path) + ". " + reason);
+    return ArchiveError(Kind::CannotOpen, "Cannot open file " + QuotedPath(path) + ". " + reason, reason);
 }
 
 ArchiveError ArchiveError::CannotCreateFile(const std::string& path, const std::string& reason)
 {
-    return ArchiveError(Kind::CannotCreate, "Cannot create file " + QuotedPath(path) + ". " + reason);
+    return ArchiveError(Kind::CannotCreate, "Cannot create file " + QuotedPath(path) + ". " + reason, reason);
 }
 
 ArchiveError ArchiveError::CannotReadFolder(const std::string& path, const std::string& reason)

@@ -18,6 +18,7 @@
 #include "random_bits.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/file_system.h"
+#include "zun/archive/path_text.h"
 #include "zun/archive/pending_file.h"
 #include "zun/archive/target_folder.h"
 
@@ -105,7 +106,23 @@ PendingFile::PendingFile(fs::TargetFolder& target, const std::string& relativePa
     }
 }
 
+// Until it is named, an error names the folder.
+PendingFile::PendingFile(NamedLater named)
+    : target_(named.folder.empty() ? named.folder : path_text::IncludeTrailingPathDelimiter(named.folder)),
+      folder_(-1)
+{
+    MakeTemporary(target_, true);
+}
+
 void PendingFile::Create(bool followLink, bool removeLeftovers)
+{
+    unsigned formerMode = 0;
+    CheckTarget(followLink, formerMode);
+    MakeTemporary(FolderPrefixOf(leaf_), removeLeftovers);
+}
+
+// Windows keeps no permission bits of its own to carry over: formerMode stays as it is.
+bool PendingFile::CheckTarget(bool followLink, unsigned& /*formerMode*/)
 {
     const std::wstring leaf = fs::WidePath(leaf_);
     const DWORD former = GetFileAttributesW(leaf.c_str());
@@ -120,9 +137,15 @@ void PendingFile::Create(bool followLink, bool removeLeftovers)
         if ((former & FILE_ATTRIBUTE_READONLY) != 0)
             Fail(EACCES);
     }
-    const std::string folderPrefix = FolderPrefixOf(leaf_);
+    return found && !link;
+}
+
+void PendingFile::MakeTemporary(const std::string& folderPrefix, bool removeLeftovers)
+{
     if (removeLeftovers)
         RemoveLeftovers(folderPrefix);
+    // The random name is only taken already when somebody guessed 64 random bits; a few more
+    // attempts cover a generator that fell back to the clock.
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = TemporaryName(folderPrefix);
         const HANDLE file = CreateFileW(fs::WidePath(temporary_).c_str(), GENERIC_WRITE, 0, nullptr,
@@ -167,18 +190,53 @@ void PendingFile::Write(const void* data, std::size_t count)
     }
 }
 
+void PendingFile::WriteAt(std::uint64_t offset, const void* data, std::size_t count)
+{
+    // A write at an offset moves the file's pointer behind it: it is put back where the next
+    // write belongs.
+    const HANDLE file = HandleOf(fd_);
+    LARGE_INTEGER end{};
+    if (SetFilePointerEx(file, LARGE_INTEGER{}, &end, FILE_CURRENT) == FALSE)
+        Fail(LastErrorNumber());
+    const auto* bytes = static_cast<const char*>(data);
+    while (count > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+        DWORD written = 0;
+        if (WriteFile(file, bytes, ask, &written, &at) == FALSE)
+            Fail(LastErrorNumber());
+        bytes += written;
+        offset += written;
+        count -= written;
+    }
+    if (SetFilePointerEx(file, end, nullptr, FILE_BEGIN) == FALSE)
+        Fail(LastErrorNumber());
+}
+
 void PendingFile::Commit()
 {
     // No flush to the disk: the move keeps the former file until this one is complete, which is
-    // what a failing pack or unpack needs.
+    // what a failing pack or unpack needs. Into another volume the move copies, then deletes.
     const int fd = fd_;
     fd_ = -1;
     if (::_close(fd) != 0)
         Fail(EIO);
-    if (MoveFileExW(fs::WidePath(temporary_).c_str(), fs::WidePath(leaf_).c_str(), MOVEFILE_REPLACE_EXISTING)
+    if (MoveFileExW(fs::WidePath(temporary_).c_str(), fs::WidePath(leaf_).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)
         == FALSE)
         Fail(LastErrorNumber());
     temporary_.clear();
+}
+
+void PendingFile::CommitAs(const std::string& targetPath)
+{
+    target_ = targetPath;
+    leaf_ = targetPath;
+    unsigned formerMode = 0;
+    CheckTarget(true, formerMode);
+    Commit();
 }
 
 void PendingFile::Fail(int error)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,6 +154,33 @@ TEST(TemporaryName, CarriesSixtyFourRandomBits)
     EXPECT_EQ(names.size(), 64u);
     EXPECT_EQ(anySet, ~std::uint64_t{0});
     EXPECT_EQ(allSet, 0u);
+}
+
+// A file named only once it is complete may go to another file system than its temporary file's
+// (a folder mounted below the one packed): it is copied there and still replaces the former file.
+TEST(PendingFileNamedLater, ReachesATargetOnAnotherFileSystem)
+{
+    struct stat shm {};
+    struct stat temp {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(std::filesystem::temp_directory_path().c_str(), &temp) != 0
+        || shm.st_dev == temp.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const std::string elsewhere = "/dev/shm/zun-pending-" + std::to_string(::getpid());
+    std::filesystem::create_directory(elsewhere);
+    TempFolder folder;
+    WriteFile(folder / "p.eez", "former");
+    {
+        PendingFile file(PendingFile::NamedLater{elsewhere});
+        file.Write("0000 and the rest", 17);
+        file.WriteAt(0, "1234", 4);
+        file.CommitAs(folder / "p.eez");
+    }
+    const bool emptied = std::filesystem::is_empty(elsewhere);
+    std::filesystem::remove_all(elsewhere);
+
+    EXPECT_EQ(ReadFile(folder / "p.eez"), "1234 and the rest");
+    EXPECT_TRUE(emptied) << "the temporary file stayed behind";
+    EXPECT_EQ(TreeOf(folder.Path()), std::set<std::string>{"p.eez"});
 }
 
 }  // namespace

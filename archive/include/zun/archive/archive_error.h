@@ -18,8 +18,12 @@ public:
         BadName
     };
 
-    ArchiveError(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
+    ArchiveError(Kind kind, const std::string& text, std::string reason = {})
+        : std::runtime_error(text), kind_(kind), reason_(std::move(reason))
+    {}
     Kind ErrorKind() const { return kind_; }
+    // The system's reason a file could not be opened or created, as in the text; else empty.
+    const std::string& Reason() const { return reason_; }
 
     // The texts that carry a path show it through ShownText.
     // "Cannot open file "<path>". <reason>"
@@ -44,6 +48,7 @@ public:
 
 private:
     Kind kind_;
+    std::string reason_;
 };
 
 // The zlib wrapper's text for a result code, e.g. -3 -> "zlib returned: data error".

@@ -64,7 +64,7 @@ public:
     TProgressEvent OnProgress;
     // Raised before a source file is compressed, once it is open.
     TFileEvent OnCompressingFile;
-    // Raised after a source file is compressed, before its record is appended.
+    // Raised after a source file is compressed, before its record's sizes are filled in.
     TFileEvent OnCompressedFile;
     // Raised once after UnpackFile has unpacked a whole package.
     TNotifyEvent OnCompletedAction;
@@ -73,8 +73,9 @@ public:
 
     // Returns the whole package, positioned at its first byte.
     MemoryStream PackFolderToStream(const std::string& Folder, bool Recursive);
-    // Packs and writes the package; a former package of that name stays until the new one is
-    // complete and is untouched when packing fails.
+    // Packs and writes the package, each record into the package's temporary file as it is made
+    // (the memory needed does not grow with the package); a former package of that name stays
+    // until the new one is complete and is untouched when packing fails.
     void PackFolderToFile(const std::string& Folder, bool Recursive, const std::string& FileName);
     // Unpacks the records from the stream's position to its end into Folder.
     void UnpackStream(ByteStream& Stream, const std::string& Folder, bool Overwrite, bool UseStoredPaths);
