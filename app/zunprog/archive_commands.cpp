@@ -44,7 +44,7 @@ bool Parse(const std::vector<std::string>& args, std::size_t required, std::size
 
 int UsageError(CommandIo& io, const std::string& error, const char* usage)
 {
-    io.err << "zunprog: " << error << "\nusage: zunprog " << usage << '\n';
+    io.err << "zunprog: " << ShownText(error) << "\nusage: zunprog " << usage << '\n';
     return exit_status::kUsage;
 }
 
@@ -127,7 +127,12 @@ int RunUnpackCommand(const std::vector<std::string>& args, CommandIo& io)
         return Report(io, failure);
     }
     io.out << "zunprog: unpacked " << files << (files == 1 ? " file" : " files") << " into "
-           << ShownText(folder) << '\n';
+           << ShownText(folder);
+    // Records that would land outside the folder or plant hidden files are never unpacked; a
+    // package that holds them is worth a second look.
+    if (archiver.Skipped.Total() > 0)
+        io.out << " (" << SkippedRecordsText(archiver.Skipped) << ')';
+    io.out << '\n';
     return 0;
 }
 

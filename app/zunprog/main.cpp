@@ -43,6 +43,8 @@ constexpr const char* kUsage =
     "                                 24C04, 24C08, 24C16 (the default) or 24C32\n"
     "       --sim-remotes N           series with the virtual programmer: N blank remotes, one after\n"
     "                                 another, each taken off after its cycle (simulated time)\n"
+    "       --allow-longer-image      write, verify, series: an image longer than the 2048-byte memory,\n"
+    "                                 its first 2048 bytes (otherwise refused, exit status 65)\n"
     "  pack FOLDER [PACKAGE] [--recursive]\n"
     "                                 pack the *.eep and *.pdf files of FOLDER into a package\n"
     "  unpack PACKAGE [FOLDER]        unpack a package (into its own folder by default)\n"

@@ -1,5 +1,6 @@
 #include "port_error.h"
 
+#include "zun/archive/archive_error.h"
 #include "zun/engine/serial_lines.h"
 
 #include <ostream>
@@ -14,9 +15,9 @@ void ReportPortError(const std::string& port, const std::string& reason, std::os
     const bool deviceHoldsPort =
         device.size() >= port.size() && device.compare(device.size() - port.size(), port.size(), port) == 0;
     if (!deviceNamed || !deviceHoldsPort)
-        err << ": " << port;
+        err << ": " << ShownText(port);
     if (!reason.empty())
-        err << ": " << reason;
+        err << ": " << ShownText(reason);
     err << '\n';
 }
 

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "comparison_listing.h"
 #include "file_bytes.h"
+#include "image_fit.h"
 #include "port_error.h"
 #include "terminal_progress.h"
 #include "virtual_programmer.h"
@@ -32,11 +33,12 @@ struct PortAndFile {
     std::string simFault;
     std::string trace;
     bool verbose = false;
+    bool allowLongerImage = false;
     bool all = false;  // verify: list every differing range
 };
 
 // Accepts "--port PORT FILE", "--port=PORT FILE", "--sim-fault FAULT", "--trace FILE.vcd",
-// "--verbose" and "--all" in any order.
+// "--verbose", "--allow-longer-image" and "--all" in any order.
 bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed, std::string& error)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -65,6 +67,8 @@ bool ParsePortAndFile(const std::vector<std::string>& args, PortAndFile& parsed,
             parsed.trace = arg.substr(8);
         } else if (arg == "--verbose") {
             parsed.verbose = true;
+        } else if (arg == "--allow-longer-image") {
+            parsed.allowLongerImage = true;
         } else if (arg == "--all") {
             parsed.all = true;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
@@ -120,6 +124,17 @@ const char* ResultInWords(app::CycleResult result, Job job, const FailureDetail&
         : "reading the memory failed: check the connections and the batteries";
 }
 
+// The result line: the words, and what of a longer image the memory could not take.
+std::string ResultLine(app::CycleResult result, Job job, std::size_t imageSize, const FailureDetail& detail)
+{
+    std::string words = ResultInWords(result, job, detail);
+    const bool longer = imageSize > MemorySize();
+    if (longer && job == Job::Verify && result == app::CycleResult::Success)
+        words =
+            "success: the whole memory equals the image's first " + std::to_string(MemorySize()) + " bytes";
+    return words + LongerImageNote(imageSize, job != Job::Verify);
+}
+
 // Writes a whole file under its name only once it is complete, the way the archive writes its
 // files: under a new temporary name that no link can redirect, and never over a file the user may
 // not write. A failure is reported as 'failure', then the file and the system's reason.
@@ -150,10 +165,45 @@ int SaveTrace(const TMemProg& engine, const std::string& file, CommandIo& io)
         : exit_status::kCannotCreate;
 }
 
+// What a cycle's result leads to, the bus trace aside: the virtual memory saved, then after a
+// success what came of it kept, and the result line with the failure's detail. Returns the exit
+// status: the cycle's result, or the status of a save that failed after a successful cycle.
+template <typename Keep>
+int ReportAndKeep(std::uint8_t result, const std::string& port, Job job, std::size_t imageSize,
+                  const TMemProg& engine, const VirtualProgrammer* virtualBox, CommandIo& io, Keep& keep)
+{
+    const app::CycleResult named = app::CycleResultOf(result);
+    if (named == app::CycleResult::PortNotOpened) {
+        ReportPortError(port, engine.LinkError(), io.err);
+        return result;
+    }
+    if (virtualBox) {
+        try {
+            virtualBox->Save();
+        } catch (const std::exception& e) {
+            io.err << "zunprog: " << ShownText(e.what()) << '\n';
+            // A write whose memory was not kept did not happen; a failed cycle keeps its own status.
+            if (named == app::CycleResult::Success)
+                return exit_status::kCannotCreate;
+        }
+    }
+    if (named == app::CycleResult::Success) {
+        const int kept = keep();
+        if (kept != 0)
+            return kept;
+    }
+    (named == app::CycleResult::Success ? io.out : io.err)
+        << "zunprog: " << ResultLine(named, job, imageSize, engine.Failure()) << '\n';
+    if (named != app::CycleResult::Success)
+        io.err << "zunprog: detail: " << ShownText(FailureText(engine.Failure())) << '\n';
+    return result;
+}
+
 // Runs 'work' on an engine wired to the named port; after a result 0, 'keep' saves what came of it
 // (0, or the exit status of its failure). The result is reported in words once all is kept.
+// imageSize: of the image written or compared (0 for a read).
 template <typename Work, typename Keep>
-int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep keep)
+int RunOnPort(const PortAndFile& parsed, Job job, std::size_t imageSize, CommandIo& io, Work work, Keep keep)
 {
     const std::string& port = parsed.port;
     std::unique_ptr<VirtualProgrammer> virtualBox;
@@ -165,7 +215,8 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
         if (auto virtualPort = ParseVirtualPort(port)) {
             virtualBox = std::make_unique<VirtualProgrammer>(*virtualPort);
             if (!parsed.simFault.empty() && !virtualBox->SetFault(parsed.simFault)) {
-                io.err << "zunprog: unknown fault \"" << parsed.simFault << "\" (" << kVirtualFaults << ")\n";
+                io.err << "zunprog: unknown fault \"" << ShownText(parsed.simFault) << "\" ("
+                       << kVirtualFaults << ")\n";
                 return exit_status::kUsage;
             }
             virtualBox->AttachTo(engine);
@@ -176,40 +227,20 @@ int RunOnPort(const PortAndFile& parsed, Job job, CommandIo& io, Work work, Keep
     }
     const std::uint8_t result = work(engine);
     progress.Finish();
-    if (!parsed.trace.empty()) {
-        const int traced = SaveTrace(engine, parsed.trace, io);
-        if (traced != 0)
-            return traced;
-    }
     // The USB link chooses its driver library at each opening: the vendor's when it loads,
     // otherwise libftdi1.
     if (parsed.verbose && port == "USB") {
         const std::string& driver = engine.UsbDriverName();
-        io.err << "zunprog: USB driver: " << (driver.empty() ? "none loaded" : driver) << '\n';
+        io.err << "zunprog: USB driver: " << (driver.empty() ? "none loaded" : ShownText(driver)) << '\n';
     }
-    const app::CycleResult named = app::CycleResultOf(result);
-    if (named == app::CycleResult::PortNotOpened) {
-        ReportPortError(port, engine.LinkError(), io.err);
-        return result;
+    const int status = ReportAndKeep(result, port, job, imageSize, engine, virtualBox.get(), io, keep);
+    // The trace comes last: what the user asked for is saved and reported whether or not it can be.
+    if (!parsed.trace.empty()) {
+        const int traced = SaveTrace(engine, parsed.trace, io);
+        if (traced != 0 && status == 0)
+            return traced;
     }
-    if (virtualBox) {
-        try {
-            virtualBox->Save();
-        } catch (const std::exception& e) {
-            io.err << "zunprog: " << ShownText(e.what()) << '\n';
-            return exit_status::kCannotCreate;
-        }
-    }
-    if (named == app::CycleResult::Success) {
-        const int kept = keep();
-        if (kept != 0)
-            return kept;
-    }
-    (named == app::CycleResult::Success ? io.out : io.err)
-        << "zunprog: " << ResultInWords(named, job, engine.Failure()) << '\n';
-    if (named != app::CycleResult::Success)
-        io.err << "zunprog: detail: " << ShownText(FailureText(engine.Failure())) << '\n';
-    return result;
+    return status;
 }
 
 // The backup appears under its name only once it is complete.
@@ -227,8 +258,9 @@ int ParseAndReadImage(const std::vector<std::string>& args, const char* command,
 {
     std::string error;
     if (!ParsePortAndFile(args, parsed, error)) {
-        io.err << "zunprog " << command << ": " << error << "\nusage: zunprog " << command
-               << " --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] IMAGE\n";
+        io.err << "zunprog " << command << ": " << ShownText(error) << "\nusage: zunprog " << command
+               << " --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] [--allow-longer-image] "
+                  "IMAGE\n";
         return exit_status::kUsage;
     }
     const int readError = ReadFileBytes(parsed.file, image);
@@ -237,7 +269,7 @@ int ParseAndReadImage(const std::vector<std::string>& args, const char* command,
                << " the image \"" << ShownText(parsed.file) << "\": " << std::strerror(readError) << '\n';
         return exit_status::kNoInput;
     }
-    return 0;
+    return RefuseLongerImage(command, parsed.file, image.size(), parsed.allowLongerImage, io.err);
 }
 
 // The memory's CRC-32 after a success, to check a backup or a remote against an image later.
@@ -254,10 +286,11 @@ int RunWriteCommand(const std::vector<std::string>& args, CommandIo& io)
     std::vector<std::uint8_t> image;
     if (const int failed = ParseAndReadImage(args, "write", parsed, image, io); failed != 0)
         return failed;
+    const std::size_t imageSize = image.size();
     // A success proves that the memory holds exactly these bytes.
     const std::uint32_t written = Crc32(WrittenMemory(image));
     const int status = RunOnPort(
-        parsed, Job::Write, io,
+        parsed, Job::Write, imageSize, io,
         [&image](TMemProg& engine) {
             engine.Image() = std::move(image);
             return engine.ProgramMemory();
@@ -272,15 +305,17 @@ int RunReadCommand(const std::vector<std::string>& args, CommandIo& io)
 {
     PortAndFile parsed;
     std::string error;
-    if (!ParsePortAndFile(args, parsed, error)) {
+    if (ParsePortAndFile(args, parsed, error) && parsed.allowLongerImage)
+        error = "--allow-longer-image goes with write and verify";
+    if (!error.empty()) {
         io.err
-            << "zunprog read: " << error
+            << "zunprog read: " << ShownText(error)
             << "\nusage: zunprog read --port PORT [--sim-fault FAULT] [--trace FILE.vcd] [--verbose] OUT\n";
         return exit_status::kUsage;
     }
     std::vector<std::uint8_t> memory;
     const int status = RunOnPort(
-        parsed, Job::Read, io, [&memory](TMemProg& engine) { return engine.ReadMemory(memory); },
+        parsed, Job::Read, 0, io, [&memory](TMemProg& engine) { return engine.ReadMemory(memory); },
         [&memory, &parsed, &io] { return SaveBackup(memory, parsed.file, io); });
     if (status == 0)
         PrintMemoryCrc(Crc32(memory), io);
@@ -293,9 +328,10 @@ int RunVerifyCommand(const std::vector<std::string>& args, CommandIo& io)
     std::vector<std::uint8_t> image;
     if (const int failed = ParseAndReadImage(args, "verify", parsed, image, io); failed != 0)
         return failed;
+    const std::size_t imageSize = image.size();
     std::vector<std::uint8_t> memory;
     const int status = RunOnPort(
-        parsed, Job::Verify, io,
+        parsed, Job::Verify, imageSize, io,
         [&image, &memory](TMemProg& engine) {
             engine.Image() = image;
             return engine.VerifyMemory(memory);

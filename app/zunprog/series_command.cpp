@@ -2,6 +2,7 @@
 // and one log row per remote, until stopped (Ctrl+C), a count is done or the virtual remotes run out.
 #include "commands.h"
 #include "file_bytes.h"
+#include "image_fit.h"
 #include "port_error.h"
 #include "series_options.h"
 #include "stop_requests.h"
@@ -182,7 +183,7 @@ int RunSeriesCommand(const std::vector<std::string>& args, CommandIo& io)
     if (!ParseSeriesOptions(args, true, options, error)) {
         io.err << "zunprog series: " << ShownText(error)
                << "\nusage: zunprog series --port PORT [--count N] [--log FILE] [--backup-folder DIR] "
-                  "[--sim-chip CHIP] [--sim-fault FAULT] [--sim-remotes N] IMAGE\n";
+                  "[--allow-longer-image] [--sim-chip CHIP] [--sim-fault FAULT] [--sim-remotes N] IMAGE\n";
         return exit_status::kUsage;
     }
     std::vector<std::uint8_t> image;
@@ -192,6 +193,11 @@ int RunSeriesCommand(const std::vector<std::string>& args, CommandIo& io)
                << " the image \"" << ShownText(options.image) << "\": " << std::strerror(readError) << '\n';
         return exit_status::kNoInput;
     }
+    const std::size_t imageSize = image.size();
+    if (const int refused =
+            RefuseLongerImage("series", options.image, imageSize, options.allowLongerImage, io.err);
+        refused != 0)
+        return refused;
     std::optional<SeriesLog> log;
     if (const int failed = PrepareFiles(options, log, io); failed != 0)
         return failed;
@@ -240,7 +246,7 @@ int RunSeriesCommand(const std::vector<std::string>& args, CommandIo& io)
         io.err << "zunprog: stopped\n";
     io.out << "zunprog: " << counts.Remotes() << (counts.Remotes() == 1 ? " remote: " : " remotes: ")
            << counts.passed << " passed, " << counts.failed << " failed, " << counts.wrongMemory
-           << " wrong memory\n";
+           << " wrong memory" << LongerImageNote(imageSize, true) << '\n';
     if (!report.LogError().empty()) {
         io.err << "zunprog series: " << ShownText(report.LogError()) << '\n';
         return exit_status::kCannotCreate;

@@ -69,7 +69,9 @@ bool ParseSeriesOptions(const std::vector<std::string>& args, bool series, Serie
                 || option.Take("--backup-folder", "a folder", options.backupFolder)
                 || option.Take("--sim-remotes", "a number of remotes", remotes)))
             continue;
-        if (!arg.empty() && arg[0] == '-' && arg != "-")
+        if (series && arg == "--allow-longer-image")
+            options.allowLongerImage = true;
+        else if (!arg.empty() && arg[0] == '-' && arg != "-")
             error = "unknown option " + arg;
         else if (series && options.image.empty())
             options.image = arg;

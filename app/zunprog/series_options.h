@@ -19,6 +19,7 @@ struct SeriesOptions {
     std::uint32_t count = 0;  // series: remotes before it ends; 0 until stopped
     std::string log;  // series: the CSV log, none when empty
     std::string backupFolder;  // series: one backup per remote there, none when empty
+    bool allowLongerImage = false;  // series: an image longer than the memory, its first 2048 bytes
     // With the virtual programmer.
     std::string simChip;
     std::string simFault;
@@ -26,7 +27,8 @@ struct SeriesOptions {
 };
 
 // Takes "--port PORT" (or "--port=PORT"), "--sim-chip CHIP", "--sim-fault FAULT", and with
-// 'series' IMAGE, "--count N", "--log FILE", "--backup-folder DIR" and "--sim-remotes N", in any
+// 'series' IMAGE, "--count N", "--log FILE", "--backup-folder DIR", "--sim-remotes N" and
+// "--allow-longer-image", in any
 // order. False with the reason for the user.
 bool ParseSeriesOptions(const std::vector<std::string>& args, bool series, SeriesOptions& options,
                         std::string& error);

@@ -54,6 +54,11 @@ bool IsDot(const char* name)
 
 }  // namespace
 
+bool IsPathDelimiter(char c)
+{
+    return c == kPathDelimiter;
+}
+
 int ForEachEntry(const std::string& folder, const std::function<void(const FolderEntry&)>& visit)
 {
     const std::string prefix =

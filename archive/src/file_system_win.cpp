@@ -27,17 +27,17 @@ DWORD AttributesOf(const std::string& path)
     return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(WidePath(path).c_str());
 }
 
-bool IsDelimiter(char c)
+}  // namespace
+
+bool IsPathDelimiter(char c)
 {
     return c == '/' || c == '\\';
 }
 
-}  // namespace
-
 int ForEachEntry(const std::string& folder, const std::function<void(const FolderEntry&)>& visit)
 {
     const std::string prefix =
-        folder.empty() || IsDelimiter(folder.back()) ? folder : folder + kPathDelimiter;
+        folder.empty() || IsPathDelimiter(folder.back()) ? folder : folder + kPathDelimiter;
     const std::wstring pattern = WidePath(prefix + "*");
     WIN32_FIND_DATAW found{};
     const HANDLE search =
@@ -87,7 +87,7 @@ bool ForceDirectories(const std::string& path)
     // fine; any other failure shows in the final test.
     for (std::size_t end = path.find_first_of("/\\", 1);; end = path.find_first_of("/\\", end + 1)) {
         const std::string level = path.substr(0, end);
-        if (!level.empty() && !IsDelimiter(level.back())
+        if (!level.empty() && !IsPathDelimiter(level.back())
             && CreateDirectoryW(WidePath(level).c_str(), nullptr) == FALSE
             && GetLastError() != ERROR_ALREADY_EXISTS && !FolderExists(level))
             return false;

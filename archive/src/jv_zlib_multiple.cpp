@@ -27,8 +27,9 @@ void TJvZlibMultiple::PackFolderToFile(const std::string& Folder, bool Recursive
         name = path_text::ChangeFileExt(name, path_text::kPackageExtension);
     // The former package is not deleted here: the finished package replaces it in one rename.
     ResultFileName = name;
-    // The whole package is assembled in memory and written only after the scan has succeeded.
-    RecordList package;
+    // The records are written as they are made, into a temporary file that takes the package's
+    // name only after the scan has succeeded; a failure removes it.
+    PackageFileSink package(*this, path_text::IncludeTrailingPathDelimiter(Folder));
     PackFolderInto(Folder, Recursive, package);
     if (ResultFileName.empty()) {
         if (ShowErrorMessage)
@@ -37,9 +38,7 @@ void TJvZlibMultiple::PackFolderToFile(const std::string& Folder, bool Recursive
     }
     // ResultFileName is the name written: it differs from a given name only when an image gave
     // the given name the package extension, and the caller shows ResultFileName.
-    PendingFile file(ResultFileName);
-    package.WriteTo(file);
-    file.Commit();
+    package.Commit(ResultFileName);
 }
 
 void TJvZlibMultiple::UnpackFile(const std::string& FileName, const std::string& Folder, bool Overwrite,

@@ -1,6 +1,7 @@
 #include "package_unpacker.h"
 
 #include <optional>
+#include <variant>
 
 #include "progress_value.h"
 #include "zun/archive/archive_error.h"
@@ -52,12 +53,15 @@ void PackageUnpacker::Run(ByteStream& package)
 {
     PackageReader reader(package);
     package_format::RecordHeader header;
+    archiver_.Skipped = {};
     while (reader.NextHeader(header)) {
-        const std::optional<target_path::HostRecordPath> path = target_path::ForRecord(header, codePage_);
-        if (!path) {
+        const auto place = target_path::ForRecord(header, codePage_);
+        if (const auto* reason = std::get_if<target_path::UnsafeReason>(&place)) {
+            Count(*reason);
             reader.SkipBlock();  // unsafe: no folder, no file, no event
             continue;
         }
+        const auto* path = std::get_if<target_path::HostRecordPath>(&place);
         reader.ReadBlock(block_);
         const std::string folder = folder_ + path->folder;
         if (folder.empty())
@@ -67,6 +71,21 @@ void PackageUnpacker::Run(ByteStream& package)
         if (folder != lastFolder_ && target_.ForceDirectories(path->folder))
             lastFolder_ = folder;
         UnpackRecord((useStoredPaths_ ? path->folder : std::string()) + path->name, header);
+    }
+}
+
+void PackageUnpacker::Count(target_path::UnsafeReason reason)
+{
+    switch (reason) {
+    case target_path::UnsafeReason::OutsideTarget:
+        ++archiver_.Skipped.outsideTarget;
+        break;
+    case target_path::UnsafeReason::HiddenName:
+        ++archiver_.Skipped.hiddenName;
+        break;
+    case target_path::UnsafeReason::UnusableName:
+        ++archiver_.Skipped.unusableName;
+        break;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "zun/archive/jv_zlib_multiple.h"
 #include "zun/archive/package_format.h"
 #include "zun/archive/target_folder.h"
+#include "zun/archive/target_path.h"
 
 namespace zun {
 
@@ -22,6 +23,7 @@ public:
     void Run(ByteStream& package);
 
 private:
+    void Count(target_path::UnsafeReason reason);
     // relativePath: where the record goes below the target folder.
     void UnpackRecord(const std::string& relativePath, const package_format::RecordHeader& header);
 

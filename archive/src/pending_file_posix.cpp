@@ -1,8 +1,8 @@
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include "pending_file_name.h"
+#include "random_bits.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/file_system.h"
+#include "zun/archive/path_text.h"
 #include "zun/archive/pending_file.h"
 #include "zun/archive/target_folder.h"
 
@@ -29,9 +31,35 @@ std::string FolderPrefixOf(const std::string& path)
 // A short hidden name: the target's own name may already use all 255 bytes a name can have.
 std::string TemporaryName(const std::string& folderPrefix)
 {
-    static std::atomic<unsigned> counter{0};
-    return folderPrefix + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-"
-        + std::to_string(counter++) + std::string(kTemporarySuffix);
+    return folderPrefix + TemporaryFileName(static_cast<unsigned long>(::getpid()), RandomBits());
+}
+
+// A temporary file in another file system than its target (a folder mounted below the folder
+// packed): its content is written beside the target, as any pending file, and renamed there.
+void CopyToTarget(int folder, const std::string& temporary, const std::string& target)
+{
+    const int fd = ::openat(folder, temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        throw ArchiveError::CannotCreateFile(target, std::strerror(errno));
+    try {
+        PendingFile copy(target);
+        std::vector<char> chunk(64 * 1024);
+        for (;;) {
+            const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw ArchiveError::CannotCreateFile(target, std::strerror(errno));
+            if (got == 0)
+                break;
+            copy.Write(chunk.data(), static_cast<std::size_t>(got));
+        }
+        copy.Commit();
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
 }
 
 bool ProcessIsGone(pid_t pid)
@@ -87,7 +115,26 @@ PendingFile::PendingFile(fs::TargetFolder& target, const std::string& relativePa
     }
 }
 
+// Until it is named, an error names the folder.
+PendingFile::PendingFile(NamedLater named)
+    : target_(named.folder.empty() ? named.folder : path_text::IncludeTrailingPathDelimiter(named.folder)),
+      folder_(AT_FDCWD)
+{
+    MakeTemporary(target_, true);
+}
+
 void PendingFile::Create(bool followLink, bool removeLeftovers)
+{
+    unsigned formerMode = 0;
+    const bool replacing = CheckTarget(followLink, formerMode);
+    MakeTemporary(FolderPrefixOf(leaf_), removeLeftovers);
+    if (replacing) {
+        // Keep the former file's permissions; failing to is not worth losing the content for.
+        (void)::fchmod(fd_, static_cast<mode_t>(formerMode));
+    }
+}
+
+bool PendingFile::CheckTarget(bool followLink, unsigned& formerMode)
 {
     struct stat former {};
     const bool found = ::fstatat(folder_, leaf_.c_str(), &former, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
@@ -100,8 +147,13 @@ void PendingFile::Create(bool followLink, bool removeLeftovers)
             Fail(EISDIR);
         if (::faccessat(folder_, leaf_.c_str(), W_OK, AT_EACCESS) != 0)
             Fail(errno);
+        formerMode = former.st_mode & 07777;
     }
-    const std::string folderPrefix = FolderPrefixOf(leaf_);
+    return replacing;
+}
+
+void PendingFile::MakeTemporary(const std::string& folderPrefix, bool removeLeftovers)
+{
     if (removeLeftovers) {
         const int folder = folder_ != AT_FDCWD
             ? folder_
@@ -111,6 +163,8 @@ void PendingFile::Create(bool followLink, bool removeLeftovers)
         if (folder >= 0 && folder != folder_)
             ::close(folder);
     }
+    // The random name is only taken already when somebody guessed 64 random bits, or planted
+    // names in the folder for years; a few more attempts cover a generator that fell back to the clock.
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = TemporaryName(folderPrefix);
         fd_ =
@@ -119,10 +173,6 @@ void PendingFile::Create(bool followLink, bool removeLeftovers)
             temporary_.clear();
             Fail(errno);
         }
-    }
-    if (replacing) {
-        // Keep the former file's permissions; failing to is not worth losing the content for.
-        (void)::fchmod(fd_, former.st_mode & 07777);
     }
 }
 
@@ -151,6 +201,22 @@ void PendingFile::Write(const void* data, std::size_t count)
     }
 }
 
+void PendingFile::WriteAt(std::uint64_t offset, const void* data, std::size_t count)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (count > 0) {
+        const ssize_t written = ::pwrite(fd_, bytes, count, static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(errno);
+        }
+        bytes += written;
+        offset += static_cast<std::uint64_t>(written);
+        count -= static_cast<std::size_t>(written);
+    }
+}
+
 void PendingFile::Commit()
 {
     // No fsync: the rename keeps the former file until this one is complete, which is what a
@@ -159,9 +225,24 @@ void PendingFile::Commit()
     fd_ = -1;
     if (::close(fd) != 0)
         Fail(errno);
-    if (::renameat(folder_, temporary_.c_str(), folder_, leaf_.c_str()) != 0)
-        Fail(errno);
+    if (::renameat(folder_, temporary_.c_str(), folder_, leaf_.c_str()) != 0) {
+        if (errno != EXDEV)
+            Fail(errno);
+        CopyToTarget(folder_, temporary_, target_);
+        ::unlinkat(folder_, temporary_.c_str(), 0);
+    }
     temporary_.clear();
+}
+
+void PendingFile::CommitAs(const std::string& targetPath)
+{
+    // Only a file made by its path or named later is named anew, so folder_ is the working folder.
+    target_ = targetPath;
+    leaf_ = targetPath;
+    unsigned formerMode = 0;
+    if (CheckTarget(true, formerMode))
+        (void)::fchmod(fd_, static_cast<mode_t>(formerMode));
+    Commit();
 }
 
 void PendingFile::Fail(int error)

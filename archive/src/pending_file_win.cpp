@@ -2,7 +2,6 @@
 // wide-character call, written in binary through WriteFile, and moved over the target with
 // MoveFileExW and MOVEFILE_REPLACE_EXISTING, which replaces the former file in one step.
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -16,8 +15,10 @@
 
 #include "file_api_win.h"
 #include "pending_file_name.h"
+#include "random_bits.h"
 #include "zun/archive/archive_error.h"
 #include "zun/archive/file_system.h"
+#include "zun/archive/path_text.h"
 #include "zun/archive/pending_file.h"
 #include "zun/archive/target_folder.h"
 
@@ -34,9 +35,7 @@ std::string FolderPrefixOf(const std::string& path)
 // A short name: the target's own name may already use all the characters a name can have.
 std::string TemporaryName(const std::string& folderPrefix)
 {
-    static std::atomic<unsigned> counter{0};
-    return folderPrefix + std::string(kTemporaryPrefix) + std::to_string(GetCurrentProcessId()) + "-"
-        + std::to_string(counter++) + std::string(kTemporarySuffix);
+    return folderPrefix + TemporaryFileName(GetCurrentProcessId(), RandomBits());
 }
 
 bool ProcessIsGone(DWORD pid)
@@ -107,7 +106,23 @@ PendingFile::PendingFile(fs::TargetFolder& target, const std::string& relativePa
     }
 }
 
+// Until it is named, an error names the folder.
+PendingFile::PendingFile(NamedLater named)
+    : target_(named.folder.empty() ? named.folder : path_text::IncludeTrailingPathDelimiter(named.folder)),
+      folder_(-1)
+{
+    MakeTemporary(target_, true);
+}
+
 void PendingFile::Create(bool followLink, bool removeLeftovers)
+{
+    unsigned formerMode = 0;
+    CheckTarget(followLink, formerMode);
+    MakeTemporary(FolderPrefixOf(leaf_), removeLeftovers);
+}
+
+// Windows keeps no permission bits of its own to carry over: formerMode stays as it is.
+bool PendingFile::CheckTarget(bool followLink, unsigned& /*formerMode*/)
 {
     const std::wstring leaf = fs::WidePath(leaf_);
     const DWORD former = GetFileAttributesW(leaf.c_str());
@@ -122,9 +137,15 @@ void PendingFile::Create(bool followLink, bool removeLeftovers)
         if ((former & FILE_ATTRIBUTE_READONLY) != 0)
             Fail(EACCES);
     }
-    const std::string folderPrefix = FolderPrefixOf(leaf_);
+    return found && !link;
+}
+
+void PendingFile::MakeTemporary(const std::string& folderPrefix, bool removeLeftovers)
+{
     if (removeLeftovers)
         RemoveLeftovers(folderPrefix);
+    // The random name is only taken already when somebody guessed 64 random bits; a few more
+    // attempts cover a generator that fell back to the clock.
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = TemporaryName(folderPrefix);
         const HANDLE file = CreateFileW(fs::WidePath(temporary_).c_str(), GENERIC_WRITE, 0, nullptr,
@@ -169,18 +190,53 @@ void PendingFile::Write(const void* data, std::size_t count)
     }
 }
 
+void PendingFile::WriteAt(std::uint64_t offset, const void* data, std::size_t count)
+{
+    // A write at an offset moves the file's pointer behind it: it is put back where the next
+    // write belongs.
+    const HANDLE file = HandleOf(fd_);
+    LARGE_INTEGER end{};
+    if (SetFilePointerEx(file, LARGE_INTEGER{}, &end, FILE_CURRENT) == FALSE)
+        Fail(LastErrorNumber());
+    const auto* bytes = static_cast<const char*>(data);
+    while (count > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+        DWORD written = 0;
+        if (WriteFile(file, bytes, ask, &written, &at) == FALSE)
+            Fail(LastErrorNumber());
+        bytes += written;
+        offset += written;
+        count -= written;
+    }
+    if (SetFilePointerEx(file, end, nullptr, FILE_BEGIN) == FALSE)
+        Fail(LastErrorNumber());
+}
+
 void PendingFile::Commit()
 {
     // No flush to the disk: the move keeps the former file until this one is complete, which is
-    // what a failing pack or unpack needs.
+    // what a failing pack or unpack needs. Into another volume the move copies, then deletes.
     const int fd = fd_;
     fd_ = -1;
     if (::_close(fd) != 0)
         Fail(EIO);
-    if (MoveFileExW(fs::WidePath(temporary_).c_str(), fs::WidePath(leaf_).c_str(), MOVEFILE_REPLACE_EXISTING)
+    if (MoveFileExW(fs::WidePath(temporary_).c_str(), fs::WidePath(leaf_).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)
         == FALSE)
         Fail(LastErrorNumber());
     temporary_.clear();
+}
+
+void PendingFile::CommitAs(const std::string& targetPath)
+{
+    target_ = targetPath;
+    leaf_ = targetPath;
+    unsigned formerMode = 0;
+    CheckTarget(true, formerMode);
+    Commit();
 }
 
 void PendingFile::Fail(int error)

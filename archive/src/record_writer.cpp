@@ -1,7 +1,6 @@
 #include "record_writer.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "zun/archive/archive_error.h"
 #include "zun/archive/package_format.h"
@@ -38,7 +37,7 @@ void PutUint32(std::vector<std::uint8_t>& header, std::uint32_t value)
 
 }  // namespace
 
-RecordWriter::RecordWriter() : input_(kReadSize), block_(kReadSize) {}
+RecordWriter::RecordWriter() : input_(kReadSize), output_(kReadSize) {}
 
 void RecordWriter::AddFileRecord(const SourceFile& source, RecordSink& sink, RecordWriteEvents& events)
 {
@@ -47,17 +46,27 @@ void RecordWriter::AddFileRecord(const SourceFile& source, RecordSink& sink, Rec
     const std::uint64_t size = file.Size();
     deflater_.Reset();
     z_stream& stream = deflater_.Stream();
-    stream.next_out = block_.data();
-    stream.avail_out = static_cast<uInt>(block_.size());
+    stream.next_out = output_.data();
+    stream.avail_out = static_cast<uInt>(output_.size());
+    source_ = &source;
+    blockSize_ = 0;
 
     events.BeforeCompression(source.path);
+    // The two sizes follow when the block is complete; until then their places hold zeros.
+    header_.clear();
+    PutText(header_, source.storedFolder);
+    PutText(header_, source.storedName);
+    const std::uint64_t sizesAt = sink.Size() + header_.size();
+    PutUint32(header_, 0);
+    PutUint32(header_, 0);
+    sink.Append(header_.data(), header_.size());
     std::uint64_t position = 0;
     for (;;) {
         const std::size_t got = file.Read(input_.data(), input_.size());
         // deflate's output does not depend on how its input is divided, so the whole read goes in
         // at once; progress still counts the 1024-byte takes.
         if (got > 0)
-            Compress(input_.data(), got, Z_NO_FLUSH);
+            Compress(input_.data(), got, Z_NO_FLUSH, sink);
         for (std::size_t offset = 0; offset < got; offset += kChunkSize) {
             position += std::min(kChunkSize, got - offset);
             events.ChunkRead(position, size);
@@ -67,21 +76,18 @@ void RecordWriter::AddFileRecord(const SourceFile& source, RecordSink& sink, Rec
             break;
         }
     }
-    Compress(nullptr, 0, Z_FINISH);
+    Compress(nullptr, 0, Z_FINISH, sink);
+    AppendOutput(sink);
     events.AfterCompression(source.path);
 
-    const std::uint64_t blockSize = stream.total_out;
-    if (blockSize > package_format::kMaxCompressedSize)
-        throw ArchiveError::FileTooLarge(source.path);
     header_.clear();
-    PutText(header_, source.storedFolder);
-    PutText(header_, source.storedName);
     PutUint32(header_, static_cast<std::uint32_t>(position));  // the low 32 bits of the size
-    PutUint32(header_, static_cast<std::uint32_t>(blockSize));
-    sink.Append(header_.data(), header_.size(), block_.data(), static_cast<std::size_t>(blockSize));
+    PutUint32(header_, static_cast<std::uint32_t>(blockSize_));
+    sink.Overwrite(sizesAt, header_.data(), header_.size());
+    source_ = nullptr;
 }
 
-void RecordWriter::Compress(const std::uint8_t* data, std::size_t count, int flush)
+void RecordWriter::Compress(const std::uint8_t* data, std::size_t count, int flush, RecordSink& sink)
 {
     z_stream& stream = deflater_.Stream();
     // zlib's interface is not const-correct; deflate only reads its input.
@@ -89,7 +95,7 @@ void RecordWriter::Compress(const std::uint8_t* data, std::size_t count, int flu
     stream.avail_in = static_cast<uInt>(count);
     for (;;) {
         if (stream.avail_out == 0)
-            MakeRoomForOutput();
+            AppendOutput(sink);
         const int result = deflate(&stream, flush);
         if (result == Z_STREAM_END)
             return;
@@ -100,13 +106,16 @@ void RecordWriter::Compress(const std::uint8_t* data, std::size_t count, int flu
     }
 }
 
-void RecordWriter::MakeRoomForOutput()
+void RecordWriter::AppendOutput(RecordSink& sink)
 {
     z_stream& stream = deflater_.Stream();
-    const std::size_t used = static_cast<std::size_t>(stream.total_out);
-    block_.resize(block_.size() * 2);
-    stream.next_out = block_.data() + used;
-    stream.avail_out = static_cast<uInt>(std::min<std::size_t>(block_.size() - used, UINT_MAX));
+    const std::size_t ready = output_.size() - stream.avail_out;
+    blockSize_ += ready;
+    if (blockSize_ > package_format::kMaxCompressedSize)
+        throw ArchiveError::FileTooLarge(source_->path);
+    sink.Append(output_.data(), ready);
+    stream.next_out = output_.data();
+    stream.avail_out = static_cast<uInt>(output_.size());
 }
 
 }  // namespace zun

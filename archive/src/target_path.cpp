@@ -33,29 +33,38 @@ std::string ToHost(const std::string& stored, const CodePageConverter& codePage)
 
 }  // namespace
 
-bool IsSafeStoredText(std::string_view text)
+std::optional<UnsafeReason> UnsafeReasonOf(std::string_view text)
 {
-    if (text.find('/') != std::string_view::npos || text.find('\0') != std::string_view::npos)
-        return false;
-    if (!text.empty() && text.front() == kStoredDelimiter)
-        return false;
+    // "/" is no delimiter of a package, but it is one of this host: a level it makes counts too.
+    constexpr std::string_view kDelimiters = "\\/";
+    if (!text.empty() && kDelimiters.find(text.front()) != std::string_view::npos)
+        return UnsafeReason::OutsideTarget;
     if (text.size() >= 2 && IsAsciiLetter(text[0]) && text[1] == ':')
-        return false;
+        return UnsafeReason::OutsideTarget;
+    bool hidden = false;
     for (std::size_t start = 0; start <= text.size();) {
-        const std::size_t end = std::min(text.find(kStoredDelimiter, start), text.size());
-        if (IsDotLevel(text.substr(start, end - start)))
-            return false;
+        const std::size_t end = std::min(text.find_first_of(kDelimiters, start), text.size());
+        const std::string_view level = text.substr(start, end - start);
+        if (level == "..")
+            return UnsafeReason::OutsideTarget;
+        hidden = hidden || IsDotLevel(level);
         start = end + 1;
     }
-    return true;
+    if (text.find('/') != std::string_view::npos || text.find('\0') != std::string_view::npos)
+        return UnsafeReason::UnusableName;
+    if (hidden)
+        return UnsafeReason::HiddenName;
+    return std::nullopt;
 }
 
-std::optional<HostRecordPath> ForRecord(const package_format::RecordHeader& header,
-                                        const CodePageConverter& codePage)
+std::variant<HostRecordPath, UnsafeReason> ForRecord(const package_format::RecordHeader& header,
+                                                     const CodePageConverter& codePage)
 {
     HostRecordPath path{ToHost(header.storedFolder, codePage), ToHost(header.storedName, codePage)};
-    if (!IsSafeStoredText(path.folder) || !IsSafeStoredText(path.name))
-        return std::nullopt;
+    if (const std::optional<UnsafeReason> reason = UnsafeReasonOf(path.folder))
+        return *reason;
+    if (const std::optional<UnsafeReason> reason = UnsafeReasonOf(path.name))
+        return *reason;
     std::replace(path.folder.begin(), path.folder.end(), kStoredDelimiter, fs::kPathDelimiter);
     std::replace(path.name.begin(), path.name.end(), kStoredDelimiter, fs::kPathDelimiter);
     if (!path.folder.empty() && path.folder.back() != fs::kPathDelimiter)

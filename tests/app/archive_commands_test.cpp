@@ -9,6 +9,7 @@
 #include "archive_test_support.h"
 #include "command_run.h"
 #include "zun/app/exit_status.h"
+#include "zun/archive/archive_error.h"
 
 namespace zun::test {
 namespace {
@@ -55,6 +56,65 @@ TEST(ArchiveCommands, StoredNamesAreListedWithTheirControlCharactersEscaped)
     EXPECT_EQ(list.out,
               "\ta\\x1B[2Jb.eep\t1\t9\n"
               "d\\x0D\\\tx\\x0Azunprog: y.eep\t1\t9\n");
+}
+
+TEST(ArchiveCommands, ArgumentsAreShownWithTheirControlCharactersEscaped)
+{
+    struct Case {
+        const char* name;
+        Command command;
+        std::vector<std::string> args;
+        int exitStatus;
+        const char* shown;
+    };
+    TempFolder folder;
+    const std::vector<Case> cases = {
+        {"unknown option", cli::RunPackCommand, {folder.Path(), "-\x1b[2J"}, 64, "option -\\x1B[2J"},
+        {"extra argument",
+         cli::RunUnpackCommand,
+         {"p.eez", "out",
+          "x\x9b"
+          "31m"},
+         64,
+         "argument x\\x9B31m"},
+        {"8-bit control in a name",
+         cli::RunListCommand,
+         {folder
+          / "x\x9b"
+            "31m.eez"},
+         66,
+         "x\\x9B31m.eez"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = Call(c.command, c.args);
+        EXPECT_EQ(run.status, c.exitStatus) << c.name;
+        const std::string printed = run.out + run.err;
+        std::istringstream lines(printed);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(ShownText(line), line) << c.name;
+        EXPECT_NE(printed.find(c.shown), std::string::npos) << c.name << ": " << ShownBytes(printed);
+    }
+}
+
+// Hostile records are not unpacked, and the summary says so; the exit status stays 0.
+TEST(ArchiveCommands, UnpackSaysHowManyRecordsWereSkippedAndWhy)
+{
+    TempFolder folder;
+    WriteFile(folder / "p.eez",
+              PackageBytes({GoodRecord("..\\", "a.eep", "x"), GoodRecord("", "good1.eep", "1"),
+                            GoodRecord("\\abs\\", "b.eep", "x"), GoodRecord("C:\\", "c.eep", "x"),
+                            GoodRecord(".config\\autostart\\", "x.desktop", "x"), GoodRecord("", "..", "x"),
+                            GoodRecord("sub\\..\\..\\", "d.eep", "x"), GoodRecord("", ".bashrc", "x"),
+                            GoodRecord("", "good2.pdf", "2")}));
+
+    const CommandRun unpack = Call(cli::RunUnpackCommand, {folder / "p.eez", folder / "out"});
+
+    EXPECT_EQ(unpack.status, 0) << unpack.err;
+    EXPECT_EQ(TreeOf(folder / "out"), (std::set<std::string>{"good1.eep", "good2.pdf"}));
+    EXPECT_NE(unpack.out.find("zunprog: unpacked 2 files into " + folder.Path()
+                              + "/out (7 records skipped: 5 outside the target folder, 2 hidden names)\n"),
+              std::string::npos)
+        << unpack.out;
 }
 
 TEST(ArchiveCommands, UnpackDefaultsToThePackagesOwnFolder)

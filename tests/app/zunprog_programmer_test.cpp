@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "system_texts.h"
 #include "zun/app/exit_status.h"
+#include "zun/archive/archive_error.h"
 #include "zun/engine/memory_comparison.h"
 #include "zun/engine/serial_lines.h"
 
@@ -226,6 +227,199 @@ TEST_F(ZunprogProgrammerTest, BadInvocationsAreClearErrors)
         EXPECT_NE(err_.str().find(c.words), std::string::npos) << c.name << ": " << err_.str();
     }
     EXPECT_FALSE(fs::exists(Path("b.bin")));
+}
+
+// Every line holds only what ShownText lets through: no control reaches the terminal raw.
+bool EveryLineIsShownText(const std::string& printed)
+{
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        if (zun::ShownText(line) != line)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(ZunprogProgrammerTest, TextFromOutsideReachesTheTerminalEscaped)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;  // of write
+        int exitStatus;
+        const char* shown;
+    };
+    WriteFile(Path("remote.eep"), SampleImage(10));
+    const std::vector<Case> cases = {
+        {"port name", {"--port", "/dev/\x1b]0;X\a", Path("remote.eep")}, 1, "/dev/\\x1B]0;X\\x07"},
+        {"fault", {"--port", "SIM", "--sim-fault", "\x1b[2J", Path("remote.eep")}, 64, "\"\\x1B[2J\""},
+        {"unknown option", {"--port", "SIM", "--\x1b[2J", Path("remote.eep")}, 64, "option --\\x1B[2J"},
+        {"extra argument",
+         {"--port", "SIM", Path("remote.eep"),
+          "x\x9b"
+          "31m"},
+         64,
+         "argument x\\x9B31m"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(zun::cli::RunWriteCommand, c.args), c.exitStatus) << c.name;
+        const std::string printed = out_.str() + err_.str();
+        EXPECT_TRUE(EveryLineIsShownText(printed)) << c.name << ": " << zun::ShownBytes(printed);
+        EXPECT_NE(printed.find(c.shown), std::string::npos) << c.name << ": " << zun::ShownBytes(printed);
+    }
+}
+
+struct UnsavedTraceCase {
+    const char* name;
+    int (*command)(const std::vector<std::string>&, CommandIo&);
+    std::vector<std::string> faultArgs;
+    int exitStatus;
+    const char* resultWords;  // the cycle's result line, printed before the trace's failure
+    bool detail;  // the failure's detail line too
+};
+
+// A trace that cannot be saved (its folder is a file, which stops the superuser too) is saved last:
+// the memory file and OUT are written, the result line and the detail printed, then the trace's
+// failure on a line of its own. The exit status is the cycle's, 73 only after a successful cycle.
+TEST_F(ZunprogProgrammerTest, ATraceThatCannotBeSavedHidesNothingElse)
+{
+    const std::vector<UnsavedTraceCase> cases = {
+        {"read",
+         zun::cli::RunReadCommand,
+         {},
+         zun::exit_status::kCannotCreate,
+         "success: the whole memory read",
+         false},
+        {"write",
+         zun::cli::RunWriteCommand,
+         {},
+         zun::exit_status::kCannotCreate,
+         "success: every page written and the whole memory verified",
+         false},
+        {"failing write",
+         zun::cli::RunWriteCommand,
+         {"--sim-fault", "refuse-byte=602"},
+         3,
+         "writing or verifying the memory failed",
+         true},
+        {"failing verify",
+         zun::cli::RunVerifyCommand,
+         {"--sim-fault", "unpowered"},
+         2,
+         "did not answer",
+         true},
+    };
+    WriteFile(Path("a-file"), {1});
+    WriteFile(Path("remote.eep"), SampleImage(700));
+    for (const auto& c : cases) {
+        fs::remove(Path("memory.bin"));
+        fs::remove(Path("backup.bin"));
+        const bool reading = c.command == zun::cli::RunReadCommand;
+        std::vector<std::string> args = {"--port", "SIM:" + Path("memory.bin"), "--trace",
+                                         Path("a-file/t.vcd"),
+                                         reading ? Path("backup.bin") : Path("remote.eep")};
+        args.insert(args.end(), c.faultArgs.begin(), c.faultArgs.end());
+
+        EXPECT_EQ(Run(c.command, args), c.exitStatus) << c.name << ": " << err_.str();
+
+        const std::string printed = out_.str() + err_.str();
+        const std::size_t result = printed.find(c.resultWords);
+        const std::size_t detail = printed.find("zunprog: detail: ");
+        const std::size_t trace = printed.find("zunprog: cannot write the bus trace. Cannot create file");
+        EXPECT_NE(result, std::string::npos) << c.name << ": " << printed;
+        EXPECT_NE(trace, std::string::npos) << c.name << ": " << printed;
+        EXPECT_LT(result, trace) << c.name << ": " << printed;
+        EXPECT_EQ(detail != std::string::npos, c.detail) << c.name << ": " << printed;
+        if (c.detail) {
+            EXPECT_LT(detail, trace) << c.name << ": " << printed;
+        }
+        EXPECT_EQ(ReadFile(Path("memory.bin")).size(), 2048u) << c.name << ": the memory file was not saved";
+        if (reading) {
+            EXPECT_EQ(ReadFile(Path("backup.bin")), std::vector<std::uint8_t>(2048, 0xFF)) << c.name;
+        }
+    }
+}
+
+struct LongImageCase {
+    const char* name;
+    int (*command)(const std::vector<std::string>&, CommandIo&);
+    std::size_t imageLength;
+    bool allowed;  // --allow-longer-image
+    int exitStatus;
+    const char* words;  // in what the command printed
+};
+
+// An image longer than the 2048-byte memory is refused before the port is touched, unless it is
+// allowed; then its first 2048 bytes are written (or compared) and the result line says what was
+// left out.
+TEST_F(ZunprogProgrammerTest, AnImageLongerThanTheMemoryIsRefusedOrItsRestNamed)
+{
+    const std::vector<LongImageCase> cases = {
+        {"write 4096", zun::cli::RunWriteCommand, 4096, false, 65,
+         "the image holds 4096 bytes, more than the 2048-byte memory"},
+        {"write 2049", zun::cli::RunWriteCommand, 2049, false, 65,
+         "the image holds 2049 bytes, more than the 2048-byte memory"},
+        {"verify 4096", zun::cli::RunVerifyCommand, 4096, false, 65,
+         "the image holds 4096 bytes, more than the 2048-byte memory"},
+        {"write 2048", zun::cli::RunWriteCommand, 2048, false, 0,
+         "success: every page written and the whole memory verified\n"},
+        {"write 4096 allowed", zun::cli::RunWriteCommand, 4096, true, 0,
+         "; the image's last 2048 bytes do not fit the 2048-byte memory and were not written\n"},
+        {"write 2050 allowed", zun::cli::RunWriteCommand, 2050, true, 0,
+         "; the image's last 2 bytes do not fit the 2048-byte memory and were not written\n"},
+    };
+    const std::string memory = Path("memory.bin");
+    for (const auto& c : cases) {
+        fs::remove(memory);
+        WriteFile(Path("big.eep"), SampleImage(c.imageLength));
+        std::vector<std::string> args = {"--port", "SIM:" + memory, "--trace", Path("t.vcd"),
+                                         Path("big.eep")};
+        if (c.allowed)
+            args.insert(args.begin(), "--allow-longer-image");
+        EXPECT_EQ(Run(c.command, args), c.exitStatus) << c.name << ": " << err_.str();
+        const std::string printed = out_.str() + err_.str();
+        EXPECT_NE(printed.find(c.words), std::string::npos) << c.name << ": " << printed;
+        if (c.exitStatus == 65) {
+            EXPECT_FALSE(fs::exists(memory)) << c.name << ": the port was touched";
+            EXPECT_FALSE(fs::exists(Path("t.vcd"))) << c.name << ": the port was touched";
+            EXPECT_NE(printed.find("--allow-longer-image"), std::string::npos) << c.name;
+        } else {
+            auto expected = SampleImage(c.imageLength);
+            expected.resize(2048);
+            EXPECT_EQ(ReadFile(memory), expected) << c.name;
+        }
+    }
+    // Verifying the memory just written against the longer image compares its first 2048 bytes.
+    EXPECT_EQ(
+        Run(zun::cli::RunVerifyCommand, {"--port", "SIM:" + memory, "--allow-longer-image", Path("big.eep")}),
+        0)
+        << err_.str();
+    EXPECT_NE(out_.str().find("equals the image's first 2048 bytes; the image's last 2 bytes do not fit the "
+                              "2048-byte memory and were not compared\n"),
+              std::string::npos)
+        << out_.str();
+    // The option has no meaning for a read.
+    EXPECT_EQ(Run(zun::cli::RunReadCommand, {"--port", "SIM", "--allow-longer-image", Path("b.bin")}),
+              zun::exit_status::kUsage);
+}
+
+// A series refuses a longer image before its first remote, and with the option names what was left
+// out in its closing line.
+TEST_F(ZunprogProgrammerTest, ASeriesRefusesAnImageLongerThanTheMemoryUnlessAllowed)
+{
+    WriteFile(Path("big.eep"), SampleImage(2050));
+    EXPECT_EQ(Run(zun::cli::RunSeriesCommand, {"--port", "SIM", "--log", Path("log.csv"), Path("big.eep")}),
+              65)
+        << err_.str();
+    EXPECT_NE(err_.str().find("the image holds 2050 bytes, more than the 2048-byte memory"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_FALSE(fs::exists(Path("log.csv"))) << "nothing was prepared for a series that did not start";
+    EXPECT_EQ(Run(zun::cli::RunSeriesCommand, {"--port", "SIM", "--allow-longer-image", Path("big.eep")}), 0)
+        << err_.str();
+    EXPECT_NE(out_.str().find("1 remote: 1 passed, 0 failed, 0 wrong memory; the image's last 2 bytes do not "
+                              "fit the 2048-byte memory and were not written\n"),
+              std::string::npos)
+        << out_.str();
 }
 
 TEST_F(ZunprogProgrammerTest, AFailedReadLeavesNoBackupBehind)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "archive_test_support.h"
@@ -12,36 +13,47 @@
 namespace zun::test {
 namespace {
 
+using Reason = target_path::UnsafeReason;
+
 struct StoredTextCase {
     std::string text;
-    bool safe;
+    std::optional<Reason> reason;  // nothing: safe
 };
 void PrintTo(const StoredTextCase& value, std::ostream* out)
 {
-    *out << '"' << ShownBytes(value.text) << (value.safe ? "\" safe" : "\" unsafe");
+    *out << '"' << ShownBytes(value.text) << (value.reason ? "\" unsafe" : "\" safe");
 }
 
 class StoredText : public ::testing::TestWithParam<StoredTextCase> {};
 
 TEST_P(StoredText, IsSafeOnlyInsideTheTarget)
 {
-    EXPECT_EQ(target_path::IsSafeStoredText(GetParam().text), GetParam().safe) << GetParam().text;
+    EXPECT_EQ(target_path::IsSafeStoredText(GetParam().text), !GetParam().reason) << GetParam().text;
+    EXPECT_EQ(target_path::UnsafeReasonOf(GetParam().text), GetParam().reason) << GetParam().text;
 }
+
+constexpr std::optional<Reason> kSafe;
+constexpr Reason kOutside = Reason::OutsideTarget;
+constexpr Reason kHidden = Reason::HiddenName;
+constexpr Reason kUnusable = Reason::UnusableName;
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StoredText,
-    ::testing::Values(
-        StoredTextCase{"", true}, StoredTextCase{"sub\\", true}, StoredTextCase{"sub\\deeper\\", true},
-        StoredTextCase{"a.eep", true}, StoredTextCase{"a..", true}, StoredTextCase{"a.b\\c.eep", true},
-        StoredTextCase{"..a.eep", false}, StoredTextCase{"sub\\.hidden\\", false},
-        StoredTextCase{".bashrc", false}, StoredTextCase{".config\\autostart\\", false},
-        StoredTextCase{"sub\\.git", false}, StoredTextCase{"ab:c.eep", true},
-        StoredTextCase{"x:y.eep", false}, StoredTextCase{"\\abs\\", false},
-        StoredTextCase{"\\\\server\\share\\", false}, StoredTextCase{"C:\\", false},
-        StoredTextCase{"c:x.eep", false}, StoredTextCase{"..", false}, StoredTextCase{"..\\", false},
-        StoredTextCase{"sub\\..\\", false}, StoredTextCase{"sub\\..", false}, StoredTextCase{".", false},
-        StoredTextCase{".\\", false}, StoredTextCase{"sub\\.\\", false}, StoredTextCase{"a/b.eep", false},
-        StoredTextCase{"/etc\\", false}, StoredTextCase{std::string("a\0b.eep", 7), false}));
+    ::testing::Values(StoredTextCase{"", kSafe}, StoredTextCase{"sub\\", kSafe},
+                      StoredTextCase{"sub\\deeper\\", kSafe}, StoredTextCase{"a.eep", kSafe},
+                      StoredTextCase{"a..", kSafe}, StoredTextCase{"a.b\\c.eep", kSafe},
+                      StoredTextCase{"..a.eep", kHidden}, StoredTextCase{"sub\\.hidden\\", kHidden},
+                      StoredTextCase{".bashrc", kHidden}, StoredTextCase{".config\\autostart\\", kHidden},
+                      StoredTextCase{"sub\\.git", kHidden}, StoredTextCase{"ab:c.eep", kSafe},
+                      StoredTextCase{"x:y.eep", kOutside}, StoredTextCase{"\\abs\\", kOutside},
+                      StoredTextCase{"\\\\server\\share\\", kOutside}, StoredTextCase{"C:\\", kOutside},
+                      StoredTextCase{"c:x.eep", kOutside}, StoredTextCase{"..", kOutside},
+                      StoredTextCase{"..\\", kOutside}, StoredTextCase{"sub\\..\\", kOutside},
+                      StoredTextCase{"sub\\..", kOutside}, StoredTextCase{".", kHidden},
+                      StoredTextCase{".\\", kHidden}, StoredTextCase{"sub\\.\\", kHidden},
+                      StoredTextCase{"a/b.eep", kUnusable}, StoredTextCase{"/etc\\", kOutside},
+                      StoredTextCase{"a/../b", kOutside}, StoredTextCase{".x/y", kUnusable},
+                      StoredTextCase{std::string("a\0b.eep", 7), kUnusable}));
 
 TEST(TargetPath, UnsafeRecordsAreSkippedWholeAndTheRestUnpacked)
 {
@@ -89,6 +101,27 @@ TEST(TargetPath, UnsafeRecordsAreSkippedWholeAndTheRestUnpacked)
     for (const auto& line : log.lines)
         EXPECT_EQ(line.find("evil"), std::string::npos) << line;
     EXPECT_FALSE(Exists("/tmp/evil6.eep"));
+    EXPECT_EQ(archiver.Skipped.outsideTarget, 9u);
+    EXPECT_EQ(archiver.Skipped.hiddenName, 6u);
+    EXPECT_EQ(archiver.Skipped.unusableName, 2u);
+    EXPECT_EQ(
+        SkippedRecordsText(archiver.Skipped),
+        "17 records skipped: 9 outside the target folder, 6 hidden names, 2 names holding \"/\" or NUL");
+}
+
+TEST(TargetPath, SkippedRecordsAreCountedForTheLastUnpackingAlone)
+{
+    TempFolder folder;
+    WriteFile(folder / "hostile.eez",
+              PackageBytes({GoodRecord("", ".bashrc", "x"), GoodRecord("", "a.eep", "a")}));
+    WriteFile(folder / "good.eez", PackageBytes({GoodRecord("", "b.eep", "b")}));
+    TJvZlibMultiple archiver;
+
+    archiver.UnpackFile(folder / "hostile.eez", folder / "out", true, true);
+    EXPECT_EQ(SkippedRecordsText(archiver.Skipped), "1 record skipped: 1 hidden name");
+    archiver.UnpackFile(folder / "good.eez", folder / "out", true, true);
+    EXPECT_EQ(archiver.Skipped.Total(), 0u);
+    EXPECT_EQ(SkippedRecordsText(archiver.Skipped), "");
 }
 
 // A symbolic link that already stands inside the target never leads a record outside it. A link

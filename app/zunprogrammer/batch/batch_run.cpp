@@ -170,11 +170,14 @@ BatchOutcome RunUnpacking(const BatchRequest& request, BatchHost& host, const Wo
     host.SetBusyCursor(false);
     host.ResetProgressBar();
     host.SetStatusPanel1Text(image);
+    // Records the archiver passed over as unsafe are named under the message, never kept silent.
+    const std::string skipped = SkippedRecordsText(archiver.Skipped);
+    const std::string skippedLine = skipped.empty() ? skipped : std::string(kLineBreak) + skipped;
     if (!archiver.ResultFileName.empty() && fs::FileExists(archiver.ResultFileName)) {
-        host.ShowMessage(MessageKind::Information, UnpackingDoneMessage(package, destination));
+        host.ShowMessage(MessageKind::Information, UnpackingDoneMessage(package, destination) + skippedLine);
         return Closing(request.kind, host, exit_status::kSuccess);
     }
-    host.ShowMessage(MessageKind::Error, std::string(kNoFileMessage));
+    host.ShowMessage(MessageKind::Error, std::string(kNoFileMessage) + skippedLine);
     return Closing(request.kind, host, exit_status::kNoInput);
 }
 

@@ -18,8 +18,12 @@ public:
         BadName
     };
 
-    ArchiveError(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
+    ArchiveError(Kind kind, const std::string& text, std::string reason = {})
+        : std::runtime_error(text), kind_(kind), reason_(std::move(reason))
+    {}
     Kind ErrorKind() const { return kind_; }
+    // The system's reason a file could not be opened or created, as in the text; else empty.
+    const std::string& Reason() const { return reason_; }
 
     // The texts that carry a path show it through ShownText.
     // "Cannot open file "<path>". <reason>"
@@ -44,6 +48,7 @@ public:
 
 private:
     Kind kind_;
+    std::string reason_;
 };
 
 // The zlib wrapper's text for a result code, e.g. -3 -> "zlib returned: data error".
@@ -52,10 +57,12 @@ std::string ZlibErrorText(int code);
 // Bytes of a name that is not text, shown with every byte outside printable ASCII as \xNN.
 std::string ShownBytes(std::string_view bytes);
 
-// Text from outside (a name stored in a package, a file's name) made safe to show: control
-// characters (C0, DEL, and C1 as UTF-8) become \xNN for each of their bytes, so that a name can
-// neither move a terminal's cursor, clear its screen or set its title, nor fake a line of output.
-// Every other character, Polish letters included, stays as it is. Shown twice it stays the same.
+// Text from outside (a name stored in a package, a file's name, a port name, an argument) made
+// safe to show: control characters (C0, DEL, and C1 as UTF-8) become \xNN for each of their
+// bytes, and so does every byte 0x80-0x9F that is not part of a well-formed UTF-8 character (an
+// 8-bit C1 control to a terminal that takes them), so that a name can neither move a terminal's
+// cursor, clear its screen or set its title, nor fake a line of output. Every other character,
+// Polish letters included, stays as it is. Shown twice it stays the same.
 std::string ShownText(std::string_view text);
 
 }  // namespace zun

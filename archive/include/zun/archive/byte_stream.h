@@ -29,7 +29,7 @@ protected:
     ByteStream& operator=(ByteStream&&) = default;
 };
 
-// A growable in-memory byte stream; a package is assembled in one before it is written.
+// A growable in-memory byte stream: the package PackFolderToStream returns, a package in memory.
 class MemoryStream final : public ByteStream {
 public:
     MemoryStream() = default;

@@ -8,6 +8,8 @@ namespace zun::fs {
 
 // The host's folder delimiter (the package itself always stores "\").
 constexpr char kPathDelimiter = '/';
+// True for kPathDelimiter and, on Windows, "\" as well.
+bool IsPathDelimiter(char c);
 
 enum class EntryKind {
     File,  // a regular file, a link to one, or a link that leads nowhere

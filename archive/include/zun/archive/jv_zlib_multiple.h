@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "zun/archive/byte_stream.h"
+#include "zun/archive/skipped_records.h"
 
 namespace zun {
 
@@ -48,6 +49,9 @@ public:
     // Packing: the folder a package without a given name goes into; set by the first image met
     // when empty.
     std::string OutputFolder;
+    // Unpacking: the records of the last unpacking that were passed over because their folder or
+    // name could not be used safely, by reason (SkippedRecordsText words them).
+    SkippedRecords Skipped;
     // iconv's name for the single-byte code page of stored names: Windows' ANSI code page of the
     // program's Polish home, so packages made there unpack here with the right names.
     std::string CodePage = "CP1250";
@@ -60,7 +64,7 @@ public:
     TProgressEvent OnProgress;
     // Raised before a source file is compressed, once it is open.
     TFileEvent OnCompressingFile;
-    // Raised after a source file is compressed, before its record is appended.
+    // Raised after a source file is compressed, before its record's sizes are filled in.
     TFileEvent OnCompressedFile;
     // Raised once after UnpackFile has unpacked a whole package.
     TNotifyEvent OnCompletedAction;
@@ -69,8 +73,9 @@ public:
 
     // Returns the whole package, positioned at its first byte.
     MemoryStream PackFolderToStream(const std::string& Folder, bool Recursive);
-    // Packs and writes the package; a former package of that name stays until the new one is
-    // complete and is untouched when packing fails.
+    // Packs and writes the package, each record into the package's temporary file as it is made
+    // (the memory needed does not grow with the package); a former package of that name stays
+    // until the new one is complete and is untouched when packing fails.
     void PackFolderToFile(const std::string& Folder, bool Recursive, const std::string& FileName);
     // Unpacks the records from the stream's position to its end into Folder.
     void UnpackStream(ByteStream& Stream, const std::string& Folder, bool Overwrite, bool UseStoredPaths);

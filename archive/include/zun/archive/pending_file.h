@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace zun {
@@ -14,9 +15,9 @@ class TargetFolder;
 // file that is dropped without Commit removes its temporary file, so a failure never leaves a
 // half-written file behind.
 //
-// A temporary file is named ".zun-PID-N.tmp" after the process writing it. A process killed while
-// writing leaves it behind; the next pending file made in that folder removes the temporary files
-// of processes that no longer exist (own ones only, and never a link).
+// A temporary file is named ".zun-PID-R.tmp" after the process writing it, R random. A process
+// killed while writing leaves it behind; the next pending file made in that folder removes the
+// temporary files of processes that no longer exist (own ones only, and never a link).
 class PendingFile {
 public:
     // Raises "Cannot create file "<target>". <reason>" when the target cannot be written (a
@@ -26,18 +27,35 @@ public:
     // following links, and a link standing in the file's own place is replaced, never followed.
     // With removeLeftovers, the leftovers of killed runs in the file's folder are removed first.
     PendingFile(fs::TargetFolder& target, const std::string& relativePath, bool removeLeftovers);
+    // A file whose name is known only once it is complete (CommitAs): its temporary file is made in
+    // folder (empty: the working folder), which is cleared of leftovers first.
+    struct NamedLater {
+        std::string folder;
+    };
+    explicit PendingFile(NamedLater named);
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
     ~PendingFile();
 
     void Write(const void* data, std::size_t count);
+    // Overwrites bytes written before, offset counted from the file's first byte; later writes
+    // still go to the end.
+    void WriteAt(std::uint64_t offset, const void* data, std::size_t count);
     // Makes the written content the target's; raises "Cannot create file" on failure.
     void Commit();
+    // Makes the written content the file targetPath, refused as the constructor refuses a target
+    // (a folder, a file the user may not write) and keeping a former file's permissions. The
+    // target may lie in another folder than the temporary file, on another file system too.
+    void CommitAs(const std::string& targetPath);
 
     const std::string& TargetPath() const { return target_; }
 
 private:
     void Create(bool followLink, bool removeLeftovers);
+    // Refuses a target that is a folder or a file the user may not write; returns whether a former
+    // file (not a link) stands at the target, and its permissions.
+    bool CheckTarget(bool followLink, unsigned& formerMode);
+    void MakeTemporary(const std::string& folderPrefix, bool removeLeftovers);
     [[noreturn]] void Fail(int error);
 
     std::string target_;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "zun/archive/code_page.h"
 #include "zun/archive/package_format.h"
@@ -18,12 +19,25 @@ struct HostRecordPath {
     std::string name;
 };
 
-// True when a stored text (after conversion to UTF-8) may form part of a target path.
-bool IsSafeStoredText(std::string_view text);
+// Why a stored text cannot form part of a target path (see SkippedRecords).
+enum class UnsafeReason {
+    OutsideTarget,
+    HiddenName,
+    UnusableName
+};
 
-// The record's folder and name as host texts, or nothing when the record is unsafe. Raises
-// ArchiveError when the stored bytes are not text in the converter's code page.
-std::optional<HostRecordPath> ForRecord(const package_format::RecordHeader& header,
-                                        const CodePageConverter& codePage);
+// Why a stored text (after conversion to UTF-8) may not form part of a target path, or nothing
+// when it may. A text with several faults gets the first of: outside the target, unusable, hidden.
+std::optional<UnsafeReason> UnsafeReasonOf(std::string_view text);
+inline bool IsSafeStoredText(std::string_view text)
+{
+    return !UnsafeReasonOf(text);
+}
+
+// The record's folder and name as host texts, or why the record is unsafe (its folder's reason
+// before its name's). Raises ArchiveError when the stored bytes are not text in the converter's
+// code page.
+std::variant<HostRecordPath, UnsafeReason> ForRecord(const package_format::RecordHeader& header,
+                                                     const CodePageConverter& codePage);
 
 }  // namespace zun::target_path

@@ -41,6 +41,10 @@ void SetUpFolders(const BatchFolders& f)
     std::string bad = PackageOf({{"b.eep", kImage}});
     bad.resize(bad.size() - 1);
     WriteFile(f.root / "bad.eez", bad);
+    WriteFile(f.root / "hostile.eez",
+              PackageBytes({GoodRecord("..\\", "x.eep", "x"), GoodRecord("", "pilot.eep", kImage),
+                            GoodRecord("", ".bashrc", "x")}));
+    WriteFile(f.root / "all-hostile.eez", PackageBytes({GoodRecord("\\abs\\", "x.eep", "x")}));
 }
 
 const TerminalCase kTerminalCases[] = {
@@ -59,6 +63,23 @@ const TerminalCase kTerminalCases[] = {
      0,
      {"box information: Dekompresja zakonczona powodzeniem!!! \r\n\r\nPlik zrodlowy: {prog}/pilot.eez\r\n"
       "Katalog wynikowy: out",
+      "close"}},
+    {"UnpackingSkippedRecords",
+     {"/u", "{root}/hostile.eez", "out"},
+     "Dekompresja zakonczona powodzeniem!!! \n\nPlik zrodlowy: {root}/hostile.eez\nKatalog wynikowy: out\n"
+     "2 records skipped: 1 outside the target folder, 1 hidden name\n",
+     "",
+     0,
+     {"box information: Dekompresja zakonczona powodzeniem!!! \r\n\r\nPlik zrodlowy: {root}/hostile.eez\r\n"
+      "Katalog wynikowy: out\r\n2 records skipped: 1 outside the target folder, 1 hidden name",
+      "close"}},
+    {"NothingUnpackedAllSkipped",
+     {"/u", "{root}/all-hostile.eez", "out"},
+     "",
+     "Plik nie istnieje lub nie został podany!!!\n1 record skipped: 1 outside the target folder\n",
+     66,
+     {"box error: Plik nie istnieje lub nie został podany!!!\r\n1 record skipped: 1 outside the target "
+      "folder",
       "close"}},
     {"NothingToPack",
      {"/z", "{src}"},
