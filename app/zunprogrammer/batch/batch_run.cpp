@@ -17,7 +17,7 @@ namespace {
 // A name is looked for in a folder only when it names no drive.
 bool MayResolve(const std::string& name)
 {
-    return !name.empty() && name.find(':') == std::string::npos;
+    return !name.empty() && !path_text::StartsWithDriveLetter(name);
 }
 
 std::string Joined(const std::string& folder, const std::string& name)
