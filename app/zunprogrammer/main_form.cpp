@@ -2,6 +2,7 @@
 
 #include "compression_tab.h"
 #include "cycle_runner.h"
+#include "file_kinds.h"
 #include "main_form_status.h"
 #include "mounted_drives.h"
 #include "port_setting.h"
@@ -92,7 +93,7 @@ void TMainForm::FormCreate()
     controls_.mHelp->setVisible(false);
     controls_.N2->setVisible(false);
 
-    controls_.lbFile->SetMask(QStringLiteral("*.eez"));
+    controls_.lbFile->SetMask(MaskOf(path_text::kPackageExtension));
     SetOpenFilter(QStringLiteral("All File (*.eez)|*.eez"));
 
     // The lists echo into the compression tab's file name as they read the program's folder;

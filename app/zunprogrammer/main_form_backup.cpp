@@ -8,6 +8,7 @@
 
 #include "backup_file_name.h"
 #include "cycle_runner.h"
+#include "file_kinds.h"
 #include "saved_file.h"
 #include "widgets/file_list_box.h"
 #include "widgets/port_combo_box.h"
@@ -28,8 +29,6 @@ namespace {
 // [Config] Backup: 1 reads the remote before each update; missing or 0 does not.
 const QByteArray kConfig = "Config";
 const QByteArray kBackup = "Backup";
-
-const QString kEepFilter = QStringLiteral("*.eep");
 
 QByteArray Bytes(const std::vector<std::uint8_t>& memory)
 {
@@ -127,8 +126,8 @@ bool TMainForm::SaveBackup(QString& path, QString& reason) const
     const QString name = BackupFileName(QDateTime::currentDateTime(), FFileName);
     path = QDir(folder).filePath(name);
     for (int number = 2; QFileInfo::exists(path); ++number) {
-        path = QDir(folder).filePath(name.chopped(4) + QLatin1Char('-') + QString::number(number)
-                                     + QLatin1String(".eep"));
+        path = QDir(folder).filePath(QFileInfo(name).completeBaseName() + QLatin1Char('-')
+                                     + QString::number(number) + ExtensionText(path_text::kImageExtension));
     }
     return SaveFileAtomically(path, Bytes(readMemory_), reason);
 }
@@ -137,7 +136,8 @@ void TMainForm::SaveReadMemory()
 {
     const QString suggested =
         QDir(controls_.lbFile->Directory()).filePath(BackupFileName(QDateTime::currentDateTime(), FFileName));
-    const std::optional<QString> chosen = context_.ui->ChooseFileToSave(this, suggested, {kEepFilter});
+    const std::optional<QString> chosen =
+        context_.ui->ChooseFileToSave(this, suggested, {MaskOf(path_text::kImageExtension)});
     if (!chosen) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "main_form.h"
 
 #include "compression_tab.h"
+#include "file_kinds.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
@@ -55,8 +56,8 @@ void TMainForm::lbFileChange()
     }
     compression_->SetFileName(selected);
     // The housing list shows the images of this folder named after the package.
-    const QString mask = selected.isEmpty() ? QStringLiteral("*.eep")
-                                            : QFileInfo(selected).completeBaseName() + QLatin1String("*.eep");
+    const QString images = MaskOf(path_text::kImageExtension);
+    const QString mask = selected.isEmpty() ? images : QFileInfo(selected).completeBaseName() + images;
     controls_.lbFileVer->SetMask(mask);
     HighlightCurrentImage();  // a click on a package loads it before this change arrives
     compression_->Apply(CompressionEvent::BrowserMoved);

@@ -4,12 +4,10 @@
 
 #include "compression_tab.h"
 #include "decisions/update_messages.h"
+#include "refused_name.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
-
-#include "zun/archive/archive_error.h"
-#include "zun/archive/path_text.h"
 
 namespace zun::app {
 
@@ -54,13 +52,11 @@ void TMainForm::btnUnCompressClick()
 
 bool TMainForm::RefusesName(const QString& name)
 {
-    const std::string text = name.toStdString();
-    if (path_text::FindRefusedNameCharacter(text) == std::string::npos)
-        return false;
-    ShowMessage(MessageKind::Error,
-                LookedUpText(ResultTextId::UnusableName, Translations())
-                    + QString::fromStdString(ShownText(text)));
-    return true;
+    const std::optional<std::string> refusal = RefusedNameMessage(
+        name.toStdString(), LookedUpText(ResultTextId::UnusableName, Translations()).toStdString());
+    if (refusal)
+        ShowMessage(MessageKind::Error, QString::fromStdString(*refusal));
+    return refusal.has_value();
 }
 
 void TMainForm::RedrawBrowser()

@@ -6,6 +6,7 @@
 #include "artwork_names.h"
 #include "compression_tab.h"
 #include "dialogs/dialog_parts.h"
+#include "file_kinds.h"
 #include "port_choice.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
@@ -330,7 +331,7 @@ QWidget* TMainForm::BuildRightColumn()
     controls_.lbVer->setGeometry(8, 437, 121, 16);
     controls_.lbFileVer = Named(new FileListBox(right), "lbFileVer");
     controls_.lbFileVer->setGeometry(8, 455, 121, 36);
-    controls_.lbFileVer->SetMask(QStringLiteral("*.eep"));
+    controls_.lbFileVer->SetMask(MaskOf(path_text::kImageExtension));
     connect(controls_.lbFileVer, &FileListBox::Clicked, this, [this] { lbFileVerClick(); });
 
     // Both file lists echo their selection into the compression tab's file name.

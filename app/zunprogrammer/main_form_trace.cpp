@@ -2,6 +2,7 @@
 // as I2C: what the programmer drove onto the clock and data lines and what it read back.
 #include "main_form.h"
 
+#include "file_kinds.h"
 #include "saved_file.h"
 #include "widgets/file_list_box.h"
 
@@ -21,8 +22,8 @@ void TMainForm::mSaveTraceClick()
     const QString name =
         FFileName.isEmpty() ? QStringLiteral("trace") : QFileInfo(FFileName).completeBaseName();
     const std::optional<QString> chosen = context_.ui->ChooseFileToSave(
-        this, QDir(controls_.lbFile->Directory()).filePath(name + QLatin1String(".vcd")),
-        {QStringLiteral("*.vcd")});
+        this, QDir(controls_.lbFile->Directory()).filePath(name + ExtensionText(kTraceExtension)),
+        {MaskOf(kTraceExtension)});
     if (!chosen) {
         return;
     }

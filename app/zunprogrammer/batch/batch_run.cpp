@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "batch_messages.h"
+#include "refused_name.h"
 #include "working_folder_paths.h"
 #include "zun/app/archive_exit_status.h"
 #include "zun/archive/archive_error.h"
@@ -69,10 +70,11 @@ BatchOutcome Closing(BatchSwitch ran, BatchHost& host, int exitStatus)
 // it, before anything is written.
 bool RefusesName(BatchHost& host, const std::string& name)
 {
-    if (path_text::FindRefusedNameCharacter(name) == std::string::npos)
-        return false;
-    host.ShowMessage(MessageKind::Error, host.Text(app::ResultTextId::UnusableName) + ShownText(name));
-    return true;
+    const std::optional<std::string> refusal =
+        app::RefusedNameMessage(name, host.Text(app::ResultTextId::UnusableName));
+    if (refusal)
+        host.ShowMessage(MessageKind::Error, *refusal);
+    return refusal.has_value();
 }
 
 BatchOutcome RunPacking(const BatchRequest& request, BatchHost& host, const WorkingFolderPaths& paths)

@@ -1,5 +1,7 @@
 #include "image_file_load.h"
 
+#include "file_kinds.h"
+
 #include "zun/archive/archive_error.h"
 #include "zun/archive/jv_zlib_multiple.h"
 
@@ -40,7 +42,7 @@ LoadedFile LoadImageFile(const QString& fileName, const ArchiverRun& runArchiver
 {
     LoadedFile loaded;
     loaded.fileName = fileName;
-    if (HasExtension(fileName, QStringLiteral(".eez"))) {
+    if (HasExtension(fileName, ExtensionText(path_text::kPackageExtension))) {
         const std::string package = fileName.toStdString();
         const std::string folder = QFileInfo(fileName).absolutePath().toStdString();
         const std::optional<std::string> image =
@@ -55,7 +57,8 @@ LoadedFile LoadImageFile(const QString& fileName, const ArchiverRun& runArchiver
             return loaded;
         }
         loaded.fileName = QString::fromStdString(*image);
-        if (HasExtension(loaded.fileName, QStringLiteral(".eep")) && !QFileInfo::exists(loaded.fileName)) {
+        if (HasExtension(loaded.fileName, ExtensionText(path_text::kImageExtension))
+            && !QFileInfo::exists(loaded.fileName)) {
             loaded.stop = LoadStop::ImageMissing;
             loaded.reason = QStringLiteral("Niepoprawny format pliku: ") + loaded.fileName;
             return loaded;
