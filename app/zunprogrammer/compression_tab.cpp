@@ -2,10 +2,8 @@
 
 #include "dialogs/dialog_parts.h"
 #include "main_form_controls.h"
-#include "main_form_status.h"
+#include "status_bar_view.h"
 #include "user_interaction.h"
-
-#include "zun/archive/jv_zlib_multiple.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -18,7 +16,7 @@
 
 namespace zun::app {
 
-CompressionTab::CompressionTab(UserInteraction& ui, MainFormStatus& status,
+CompressionTab::CompressionTab(UserInteraction& ui, StatusBarView& status,
                                std::function<void(const QString&)> showError, QWidget* parent)
     : QWidget(parent), ui_(ui), status_(status), showError_(std::move(showError))
 {
@@ -118,32 +116,54 @@ void CompressionTab::ChooseDestFolder()
 
 bool CompressionTab::Compress()
 {
-    return RunArchiveAction([this](TJvZlibMultiple& archiver) {
-        // Packing from the tab never enters sub-folders.
-        archiver.PackFolderToFile(edSrcFolder->text().toStdString(), false, edFilename->text().toStdString());
-    });
+    files::ArchiveJob job(status_);
+    // Packing from the tab never enters sub-folders.
+    return ShowArchiveOutcome(
+        job.Pack(edSrcFolder->text().toStdString(), false, edFilename->text().toStdString()));
 }
 
 bool CompressionTab::UnCompress()
 {
-    return RunArchiveAction([this](TJvZlibMultiple& archiver) {
-        archiver.UnpackFile(edFilename->text().toStdString(), edDestFolder->text().toStdString(), true, true);
-    });
+    files::ArchiveJob job(status_);
+    return ShowArchiveOutcome(
+        job.Unpack(edFilename->text().toStdString(), edDestFolder->text().toStdString()));
 }
 
-bool CompressionTab::RunArchiveAction(const std::function<void(TJvZlibMultiple&)>& action)
+bool CompressionTab::ShowArchiveOutcome(const files::ArchiveOutcome& outcome)
 {
-    QString failure;
-    const std::optional<std::string> result = status_.RunArchiver(action, failure);
-    if (!result) {
-        showError_(failure);
+    if (!outcome.notice.empty()) {
+        showError_(QString::fromStdString(outcome.notice));
+    }
+    if (outcome.failure) {
+        showError_(QString::fromStdString(outcome.failure->text));
         return false;
     }
-    edFilename->setText(QString::fromStdString(*result));
+    edFilename->setText(QString::fromStdString(outcome.resultFileName));
     status_.ResetProgress();
     status_.ShowSize(QString());
     status_.ShowFile(edFilename->text());
     return true;
+}
+
+void CompressionTab::ShowSrcFolder(const std::string& text)
+{
+    SetSrcFolder(QString::fromStdString(text));
+}
+
+void CompressionTab::ShowFileName(const std::string& text)
+{
+    SetFileName(QString::fromStdString(text));
+}
+
+void CompressionTab::ShowDestFolder(const std::string& text)
+{
+    SetDestFolder(QString::fromStdString(text));
+}
+
+void CompressionTab::ShowResult(const std::string& name)
+{
+    status_.ResetProgress();
+    status_.ShowFile(QString::fromStdString(name));
 }
 
 }  // namespace zun::app

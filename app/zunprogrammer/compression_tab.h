@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch_view.h"
 #include "compression_buttons.h"
 
 #include <QWidget>
@@ -9,23 +10,20 @@
 class QLineEdit;
 class QPushButton;
 
-namespace zun {
-class TJvZlibMultiple;
-}
-
 namespace zun::app {
 
-class MainFormStatus;
+class StatusBarView;
 class UserInteraction;
 struct MainFormControls;
 
 // The compression tab (TabSheet2): packing a folder into a package and unpacking a package.
 // It owns its edits, buttons and labels under their design names, which the language
-// component finds among the main window's children, and the enabling of its two buttons.
-class CompressionTab final : public QWidget {
+// component finds among the main window's children, and the enabling of its two buttons. The
+// batch line shows its folders and names in the tab's edits.
+class CompressionTab final : public QWidget, public batch::BatchView {
 public:
     // `showError` shows a failed action's text in an error box.
-    CompressionTab(UserInteraction& ui, MainFormStatus& status, std::function<void(const QString&)> showError,
+    CompressionTab(UserInteraction& ui, StatusBarView& status, std::function<void(const QString&)> showError,
                    QWidget* parent = nullptr);
 
     // The window's map of its controls receives the tab's.
@@ -49,11 +47,17 @@ public:
     bool Compress();
     bool UnCompress();
 
+    void ShowSrcFolder(const std::string& text) override;
+    void ShowFileName(const std::string& text) override;
+    void ShowDestFolder(const std::string& text) override;
+    void ShowResult(const std::string& name) override;
+
 private:
-    bool RunArchiveAction(const std::function<void(TJvZlibMultiple&)>& action);
+    // The archiver's end shown: its message, its failure, or its result in edFilename.
+    bool ShowArchiveOutcome(const files::ArchiveOutcome& outcome);
 
     UserInteraction& ui_;
-    MainFormStatus& status_;
+    StatusBarView& status_;
     std::function<void(const QString&)> showError_;
 
     QLineEdit* edSrcFolder = nullptr;

@@ -3,9 +3,9 @@
 #include "compression_tab.h"
 #include "cycle_runner.h"
 #include "file_kinds.h"
-#include "main_form_status.h"
 #include "mounted_drives.h"
 #include "port_setting.h"
+#include "status_bar_view.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
@@ -45,10 +45,7 @@ void MainFormTranslation::RebuildTitle()
 }
 
 TMainForm::TMainForm(ProgramContext& context, OtherWindows otherWindows)
-    : context_(context), otherWindows_(std::move(otherWindows)),
-      status_(std::make_unique<MainFormStatus>(
-          controls_, [this](const QString& text) { ShowMessage(MessageKind::Error, text); })),
-      Lg(context.language), translation_(*this)
+    : context_(context), otherWindows_(std::move(otherWindows)), Lg(context.language), translation_(*this)
 {
     setObjectName(QStringLiteral("MainForm"));
     BuildWindow();
@@ -99,7 +96,7 @@ void TMainForm::FormCreate()
     // The lists echo into the compression tab's file name as they read the program's folder;
     // the tab starts with its own values all the same.
     const QString programFolder = context_.ProgramFolder();
-    controls_.cbDrive->SetDrives(MountedDrives());
+    controls_.cbDrive->SetDrives(files::MountedDrives());
     AimBrowserAt(programFolder);
     compression_->SetSrcFolder(programFolder);
     compression_->SetDestFolder(programFolder);

@@ -27,7 +27,7 @@ namespace zun::app {
 
 class CompressionTab;
 class CycleRunner;
-class MainFormStatus;
+class StatusBarView;
 class PortSetting;
 
 // The main window's view for the language component: its title is the translated caption
@@ -198,7 +198,7 @@ private:
     ProgramContext& context_;
     OtherWindows otherWindows_;
     MainFormControls controls_;
-    std::unique_ptr<MainFormStatus> status_;
+    std::unique_ptr<StatusBarView> status_;
     std::unique_ptr<PortSetting> port_;
     CompressionTab* compression_ = nullptr;  // owned by the tab widget
     std::vector<QPixmap> ImageList;  // the six remote pictures, each drawn when first shown

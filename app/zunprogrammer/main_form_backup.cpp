@@ -123,13 +123,10 @@ bool TMainForm::SaveBackup(QString& path, QString& reason) const
 {
     const QString folder = context_.BackupFolder();
     QDir().mkpath(folder);  // a folder that cannot be made fails the save below, with the reason
-    const QString name = BackupFileName(QDateTime::currentDateTime(), FFileName);
-    path = QDir(folder).filePath(name);
-    for (int number = 2; QFileInfo::exists(path); ++number) {
-        path = QDir(folder).filePath(QFileInfo(name).completeBaseName() + QLatin1Char('-')
-                                     + QString::number(number) + ExtensionText(path_text::kImageExtension));
-    }
-    return SaveFileAtomically(path, Bytes(readMemory_), reason);
+    path = files::UnusedFileName(folder, BackupFileName(QDateTime::currentDateTime(), FFileName));
+    const std::optional<QString> failure = files::SaveFileAtomically(path, Bytes(readMemory_));
+    reason = failure.value_or(QString());
+    return !failure;
 }
 
 void TMainForm::SaveReadMemory()
@@ -141,10 +138,9 @@ void TMainForm::SaveReadMemory()
     if (!chosen) {
         return;
     }
-    QString reason;
-    if (!SaveFileAtomically(*chosen, Bytes(readMemory_), reason)) {
+    if (const std::optional<QString> failure = files::SaveFileAtomically(*chosen, Bytes(readMemory_))) {
         ShowMessage(MessageKind::Error, LookedUpText(ResultTextId::SaveFailed, Translations()) + *chosen,
-                    reason);
+                    *failure);
         return;
     }
     ShowMessage(MessageKind::Information, LookedUpText(ResultTextId::ReadSaved, Translations()) + *chosen);

@@ -1,11 +1,12 @@
-// The command line, handed over at the end of the start-up: the batch run reaches the window
-// through MainFormBatchHost.
+// The command line, handed over at the end of the start-up: the batch run shows its folders and
+// names in the compression tab, its work in the status bar, and asks the window for the rest.
 #include "main_form.h"
 
 #include "batch_run.h"
+#include "compression_tab.h"
 #include "decisions/update_messages.h"
-#include "main_form_batch_host.h"
-#include "terminal_batch_host.h"
+#include "status_bar_view.h"
+#include "terminal_messages.h"
 #include "widgets/file_list_box.h"
 
 #include <QAction>
@@ -19,15 +20,19 @@ void TMainForm::HandleCommandLine()
     for (const QString& argument : context_.arguments) {
         arguments.push_back(argument.toStdString());
     }
-    MainFormBatchHost window(*compression_, *status_,
-                             {[this](MessageKind kind, const QString& text) { ShowMessage(kind, text); },
-                              [this] { closeRequested_ = true; }, [this] { ShowCompressionMode(); },
-                              [this] { otherWindows_.showHelpForm(); },
-                              [this](ResultTextId id) { return LookedUpText(id, Translations()); }});
+    batch::BatchRequests window;
+    window.text = [this](ResultTextId id) { return LookedUpText(id, Translations()).toStdString(); };
+    window.showMessage = [this](MessageKind kind, const std::string& text) {
+        ShowMessage(kind, QString::fromStdString(text));
+    };
+    window.requestClose = [this] { closeRequested_ = true; };
+    window.showCompressionMode = [this] { ShowCompressionMode(); };
+    window.showHelpWindow = [this] { otherWindows_.showHelpForm(); };
     // Besides its box, every message reaches the terminal the switch was given in.
-    batch::EchoingBatchHost host(window, *context_.terminalOut, *context_.terminalErr);
-    const batch::BatchOutcome outcome =
-        batch::RunBatchCommandLine(arguments, context_.ProgramFolder().toStdString(), host);
+    const batch::BatchOutcome outcome = batch::RunBatchCommandLine(
+        arguments, context_.ProgramFolder().toStdString(),
+        {*compression_, *status_,
+         batch::EchoedToTerminal(std::move(window), *context_.terminalOut, *context_.terminalErr)});
     batchExitStatus_ = outcome.exitStatus;
 }
 

@@ -10,7 +10,7 @@
 #include "artwork_names.h"
 
 #include "image_file_load.h"
-#include "main_form_status.h"
+#include "status_bar_view.h"
 #include "widgets/file_list_box.h"
 
 #include "zun/engine/memprog.h"
@@ -24,9 +24,10 @@ namespace zun::app {
 void TMainForm::LoadCurrentFile(const QString& fileName)
 {
     FFileName = fileName;
-    const LoadedFile loaded = LoadImageFile(
-        FFileName, [this](const std::function<void(TJvZlibMultiple&)>& action, QString& failure) {
-            return status_->RunArchiver(action, failure);
+    files::ArchiveJob job(*status_);
+    const files::LoadedFile loaded =
+        files::LoadImageFile(FFileName, [&job](const std::string& package, const std::string& folder) {
+            return job.Unpack(package, folder);
         });
     if (loaded.unpacked) {
         FFileName = loaded.fileName;
@@ -34,25 +35,26 @@ void TMainForm::LoadCurrentFile(const QString& fileName)
         status_->ShowFile(FFileName);
     }
     switch (loaded.stop) {
-    case LoadStop::UnpackFailed:
+    case files::LoadStop::UnpackFailed:
         // The archive's text says what went wrong, the line above it with which package.
         EndLoadEarly();
         ShowMessage(MessageKind::Error,
                     QDir::toNativeSeparators(fileName) + QLatin1String("\r\n") + loaded.reason);
         return;
-    case LoadStop::ImageMissing:
-    case LoadStop::ReadFailed:
+    case files::LoadStop::ImageMissing:
+    case files::LoadStop::ReadFailed:
         EndLoadEarly();
         ShowMessage(MessageKind::Error, loaded.reason);
         return;
-    case LoadStop::NoImageInPackage:
+    case files::LoadStop::NoImageInPackage:
         EndLoadEarly();
         ShowMessage(MessageKind::Error,
                     LookedUpText(ResultTextId::NoImageInPackage, Translations())
                         + QDir::toNativeSeparators(loaded.fileName));
         return;
-    case LoadStop::UnknownModel:
-    case LoadStop::None:
+    case files::LoadStop::UnknownModel:
+    case files::LoadStop::None:
+    case files::LoadStop::Busy:
         break;
     }
 

@@ -8,6 +8,7 @@
 #include "dialogs/dialog_parts.h"
 #include "file_kinds.h"
 #include "port_choice.h"
+#include "status_bar_view.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
@@ -72,8 +73,13 @@ void TMainForm::BuildWindow()
     setFont(DesignFont());
     BuildMenus();
     BuildToolBar();
-
+    // The status bar and the progress bar first: the roads of the columns show their work there.
     auto* central = new QWidget(this);
+    controls_.ProgressBar = Named(new QProgressBar(central), "ProgressBar");
+    BuildStatus();
+    status_ = std::make_unique<StatusBarView>(*controls_.StatusBar, *controls_.statusSize,
+                                              *controls_.statusFile, *controls_.ProgressBar);
+
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -85,7 +91,6 @@ void TMainForm::BuildWindow()
     columns->addWidget(BuildRightColumn(), 1);
     column->addWidget(back, 1);
 
-    controls_.ProgressBar = Named(new QProgressBar(central), "ProgressBar");
     controls_.ProgressBar->setFixedHeight(kProgressBarHeight);
     controls_.ProgressBar->setTextVisible(false);
     controls_.ProgressBar->setRange(0, 100);
@@ -96,8 +101,6 @@ void TMainForm::BuildWindow()
     controls_.ProgressBar->setAutoFillBackground(true);
     column->addWidget(controls_.ProgressBar);
     setCentralWidget(central);
-
-    BuildStatus();
     LoadPictures();
 
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());

@@ -28,10 +28,10 @@ void TMainForm::mSaveTraceClick()
         return;
     }
     const std::string vcd = FProg->Trace().Vcd();
-    QString reason;
-    if (!SaveFileAtomically(*chosen, QByteArray::fromStdString(vcd), reason)) {
+    if (const std::optional<QString> failure =
+            files::SaveFileAtomically(*chosen, QByteArray::fromStdString(vcd))) {
         ShowMessage(MessageKind::Error, LookedUpText(ResultTextId::SaveFailed, Translations()) + *chosen,
-                    reason);
+                    *failure);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "mounted_drives.h"
+#include "drives.h"
 
 #include <QDir>
 

@@ -3,13 +3,12 @@
 #include "file_kinds.h"
 
 #include "zun/archive/archive_error.h"
-#include "zun/archive/jv_zlib_multiple.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-namespace zun::app {
+namespace zun::files {
 
 namespace {
 
@@ -38,26 +37,24 @@ std::optional<QByteArray> ReadWholeFile(const QString& fileName, QString& reason
 
 }  // namespace
 
-LoadedFile LoadImageFile(const QString& fileName, const ArchiverRun& runArchiver)
+LoadedFile LoadImageFile(const QString& fileName, const PackageUnpacking& unpack)
 {
     LoadedFile loaded;
     loaded.fileName = fileName;
-    if (HasExtension(fileName, ExtensionText(path_text::kPackageExtension))) {
-        const std::string package = fileName.toStdString();
-        const std::string folder = QFileInfo(fileName).absolutePath().toStdString();
-        const std::optional<std::string> image =
-            runArchiver([&](TJvZlibMultiple& archiver) { archiver.UnpackFile(package, folder, true, true); },
-                        loaded.reason);
-        if (!image) {
+    if (HasExtension(fileName, app::ExtensionText(path_text::kPackageExtension))) {
+        const ArchiveOutcome unpacked =
+            unpack(fileName.toStdString(), QFileInfo(fileName).absolutePath().toStdString());
+        if (unpacked.failure) {
             loaded.stop = LoadStop::UnpackFailed;
+            loaded.reason = QString::fromStdString(unpacked.failure->text);
             return loaded;
         }
-        if (image->empty()) {
+        if (unpacked.resultFileName.empty()) {
             loaded.stop = LoadStop::NoImageInPackage;
             return loaded;
         }
-        loaded.fileName = QString::fromStdString(*image);
-        if (HasExtension(loaded.fileName, ExtensionText(path_text::kImageExtension))
+        loaded.fileName = QString::fromStdString(unpacked.resultFileName);
+        if (HasExtension(loaded.fileName, app::ExtensionText(path_text::kImageExtension))
             && !QFileInfo::exists(loaded.fileName)) {
             loaded.stop = LoadStop::ImageMissing;
             loaded.reason = QStringLiteral("Niepoprawny format pliku: ") + loaded.fileName;
@@ -77,11 +74,11 @@ LoadedFile LoadImageFile(const QString& fileName, const ArchiverRun& runArchiver
         return loaded;
     }
     loaded.bytes = std::move(*read);
-    loaded.model = FindRemoteModel(loaded.bytes);
+    loaded.model = app::FindRemoteModel(loaded.bytes);
     if (!loaded.model) {
         loaded.stop = LoadStop::UnknownModel;
     }
     return loaded;
 }
 
-}  // namespace zun::app
+}  // namespace zun::files

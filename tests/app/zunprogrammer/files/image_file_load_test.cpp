@@ -3,9 +3,6 @@
 
 #include "archive_test_support.h"
 
-#include "zun/archive/archive_error.h"
-#include "zun/archive/jv_zlib_multiple.h"
-
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -13,19 +10,13 @@
 namespace zun::test {
 namespace {
 
-using app::LoadStop;
+using files::LoadStop;
 
 // The archiver with nothing shown.
-std::optional<std::string> PlainRun(const std::function<void(TJvZlibMultiple&)>& action, QString& failure)
+files::ArchiveOutcome PlainUnpack(const std::string& package, const std::string& folder)
 {
-    try {
-        TJvZlibMultiple archiver;
-        action(archiver);
-        return archiver.ResultFileName;
-    } catch (const ArchiveError& error) {
-        failure = QString::fromStdString(error.what());
-        return std::nullopt;
-    }
+    files::ArchiveView nothingShown;
+    return files::ArchiveJob(nothingShown).Unpack(package, folder);
 }
 
 std::string Image(const std::string& signature, std::size_t length)
@@ -58,8 +49,8 @@ TEST_P(LoadImageFile, ReturnsTheImageOrWhereItStopped)
     const LoadRow& row = GetParam();
     TempFolder folder;
     WriteFile(folder / row.fileName, row.bytes);
-    const app::LoadedFile loaded =
-        app::LoadImageFile(QString::fromStdString(folder / row.fileName), PlainRun);
+    const files::LoadedFile loaded =
+        files::LoadImageFile(QString::fromStdString(folder / row.fileName), PlainUnpack);
 
     EXPECT_EQ(loaded.stop, row.stop);
     EXPECT_EQ(loaded.unpacked, row.unpacked);
@@ -111,19 +102,20 @@ TEST(LoadImageFileStops, AtAFolderAndAtAnImageThePackageDidNotLeave)
 {
     TempFolder folder;
     QDir().mkpath(QString::fromStdString(folder / "folder.eep"));
-    const app::LoadedFile directory =
-        app::LoadImageFile(QString::fromStdString(folder / "folder.eep"), PlainRun);
+    const files::LoadedFile directory =
+        files::LoadImageFile(QString::fromStdString(folder / "folder.eep"), PlainUnpack);
     EXPECT_EQ(directory.stop, LoadStop::ReadFailed);
     EXPECT_TRUE(directory.reason.startsWith(QStringLiteral("Cannot open file")))
         << directory.reason.toStdString();
 
     WriteFile(folder / "p.eez", "");
     const std::string gone = folder / "gone.eep";
-    const app::LoadedFile missing =
-        app::LoadImageFile(QString::fromStdString(folder / "p.eez"),
-                           [&](const std::function<void(TJvZlibMultiple&)>&, QString&) {
-                               return std::optional<std::string>(gone);
-                           });
+    const files::LoadedFile missing = files::LoadImageFile(QString::fromStdString(folder / "p.eez"),
+                                                           [&](const std::string&, const std::string&) {
+                                                               files::ArchiveOutcome unpacked;
+                                                               unpacked.resultFileName = gone;
+                                                               return unpacked;
+                                                           });
     EXPECT_EQ(missing.stop, LoadStop::ImageMissing);
     EXPECT_FALSE(missing.unpacked);
     EXPECT_EQ(missing.reason, QStringLiteral("Niepoprawny format pliku: ") + QString::fromStdString(gone));

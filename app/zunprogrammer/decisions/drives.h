@@ -12,10 +12,6 @@ struct Drive {
     QString label;  // shown beside the root when there is one
 };
 
-// The mounted file systems a user keeps packages on: fixed disks, network shares and optical
-// discs, never removable media. The first is the system's root. One implementation per system.
-std::vector<Drive> MountedDrives();
-
 // The drive holding a path: the one with the longest root that contains it.
 int DriveIndexForPath(const std::vector<Drive>& drives, const QString& path);
 

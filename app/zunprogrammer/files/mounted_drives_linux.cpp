@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QStorageInfo>
 
-namespace zun::app {
+namespace zun::files {
 
 namespace {
 
@@ -34,15 +34,15 @@ bool KernelSaysRemovable(const QByteArray& device)
 
 }  // namespace
 
-std::vector<Drive> MountedDrives()
+std::vector<app::Drive> MountedDrives()
 {
-    std::vector<MountCandidate> candidates;
+    std::vector<app::MountCandidate> candidates;
     const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
     for (const QStorageInfo& volume : volumes) {
         candidates.push_back({volume.rootPath(), volume.fileSystemType(), volume.displayName(),
                               KernelSaysRemovable(volume.device())});
     }
-    return DrivesFromMounts(candidates);
+    return app::DrivesFromMounts(candidates);
 }
 
-}  // namespace zun::app
+}  // namespace zun::files

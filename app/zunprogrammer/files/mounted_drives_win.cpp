@@ -5,11 +5,11 @@
 
 #include <windows.h>
 
-namespace zun::app {
+namespace zun::files {
 
-std::vector<Drive> MountedDrives()
+std::vector<app::Drive> MountedDrives()
 {
-    std::vector<Drive> drives;
+    std::vector<app::Drive> drives;
     const QFileInfoList roots = QDir::drives();
     for (const QFileInfo& root : roots) {
         const QString path = root.absoluteFilePath();
@@ -27,4 +27,4 @@ std::vector<Drive> MountedDrives()
     return drives;
 }
 
-}  // namespace zun::app
+}  // namespace zun::files

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive_job.h"
 #include "remote_models.h"
 
 #include <QByteArray>
@@ -9,16 +10,10 @@
 #include <optional>
 #include <string>
 
-namespace zun {
-class TJvZlibMultiple;
-}
+namespace zun::files {
 
-namespace zun::app {
-
-// Runs one archiver action, showing its work as the caller does: the archiver's result name,
-// or nothing with the text of the failure in `failure`.
-using ArchiverRun = std::function<std::optional<std::string>(
-    const std::function<void(TJvZlibMultiple&)>& action, QString& failure)>;
+// Unpacks a package into a folder: ArchiveJob::Unpack of a job that shows its work, or a stand-in.
+using PackageUnpacking = std::function<ArchiveOutcome(const std::string& package, const std::string& folder)>;
 
 // Where loading a file stopped.
 enum class LoadStop {
@@ -28,6 +23,7 @@ enum class LoadStop {
     NoImageInPackage,  // the package unpacked, but it holds no image (only documents)
     ReadFailed,  // the image could not be read
     UnknownModel,  // the image is read, but its first six bytes are no known signature
+    Busy,  // nothing was loaded: the programmer is busy with the remote
 };
 
 struct LoadedFile {
@@ -37,13 +33,13 @@ struct LoadedFile {
     QString
         fileName;  // the image: the file given, or the package's last image (NoImageInPackage: the package)
     QByteArray bytes;  // the whole image (also of an unknown model)
-    std::optional<RemoteModel> model;  // its model name and picture
+    std::optional<app::RemoteModel> model;  // its model name and picture
     QString reason;  // the error text of UnpackFailed, ImageMissing and ReadFailed
 };
 
 // Making a file current, without a window: a package ("*.eez", the extension compared byte for
 // byte) is first unpacked into its own folder and its last image taken; the image is read whole
 // and its first six bytes pick the remote's model and picture.
-LoadedFile LoadImageFile(const QString& fileName, const ArchiverRun& runArchiver);
+LoadedFile LoadImageFile(const QString& fileName, const PackageUnpacking& unpack);
 
-}  // namespace zun::app
+}  // namespace zun::files

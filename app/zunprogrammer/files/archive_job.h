@@ -1,0 +1,78 @@
+#pragma once
+
+#include "zun/archive/archive_error.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace zun {
+class TJvZlibMultiple;
+}
+
+namespace zun::files {
+
+// What shows a run of the archiver while it works: the window's status bar and progress bar, the
+// batch line's stand-ins. Each event shows nothing unless the view says otherwise.
+class ArchiveView {
+public:
+    ArchiveView() = default;
+    ArchiveView(const ArchiveView&) = delete;
+    ArchiveView& operator=(const ArchiveView&) = delete;
+    virtual ~ArchiveView() = default;
+
+    // The work begins: the hourglass, status panel 1 emptied, the progress bar emptied.
+    virtual void ArchiveStarted() {}
+    // The file about to be packed, or unpacked, named as the job's caller shows names.
+    virtual void ArchivePackingFile(const std::string& /*file*/) {}
+    virtual void ArchiveUnpackingFile(const std::string& /*file*/) {}
+    virtual void ArchiveProgress(std::int32_t /*position*/, std::int32_t /*total*/) {}
+    // The work has ended, done or failed: the hourglass goes.
+    virtual void ArchiveEnded() {}
+};
+
+// Why a run failed: what the caller decides on (the archive's kind of error; none for any other
+// error, a fault of the program) and the text the user is shown.
+struct ArchiveFailure {
+    std::optional<ArchiveError::Kind> kind;
+    std::string text;
+};
+
+// How a run ended.
+struct ArchiveOutcome {
+    // Packing: the package written. Unpacking: the last image the package held. Empty: none.
+    std::string resultFileName;
+    // The archiver's own message when a folder held nothing to pack: the caller shows it as an
+    // error.
+    std::string notice;
+    std::optional<ArchiveFailure> failure;
+};
+
+// One run of the package archiver for the compression tab, the batch line and loading a
+// package: its events reach the view from the start of the work to its end (also when the work
+// fails), and a failure comes back with its kind and its text; nothing is thrown.
+class ArchiveJob {
+public:
+    explicit ArchiveJob(ArchiveView& view);
+
+    // How the view is given the names of the files the archiver reports (by default as the
+    // archiver has them).
+    void SetShownName(std::function<std::string(const std::string&)> shownName);
+
+    // Packs the images and documents of `folder` (with its sub-folders when `recursive`) into
+    // `package`; a package without a name is named after the first image and goes into
+    // `outputFolder`, or beside that image when that is empty too.
+    ArchiveOutcome Pack(const std::string& folder, bool recursive, const std::string& package,
+                        const std::string& outputFolder = {});
+    // Unpacks `package` into `folder` with its stored folders, replacing files of the same names.
+    ArchiveOutcome Unpack(const std::string& package, const std::string& folder);
+
+private:
+    ArchiveOutcome Run(TJvZlibMultiple& archiver, const std::function<void()>& work);
+
+    ArchiveView& view_;
+    std::function<std::string(const std::string&)> shownName_;
+};
+
+}  // namespace zun::files

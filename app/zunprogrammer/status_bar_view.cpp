@@ -1,0 +1,77 @@
+#include "status_bar_view.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace zun::app {
+
+StatusBarView::StatusBarView(QStatusBar& statusBar, QLabel& sizePanel, QLabel& filePanel,
+                             QProgressBar& progressBar)
+    : statusBar_(statusBar), sizePanel_(sizePanel), filePanel_(filePanel), progressBar_(progressBar)
+{}
+
+void StatusBarView::ShowFile(const QString& text)
+{
+    filePanel_.setText(text);
+}
+
+void StatusBarView::ShowSize(const QString& text)
+{
+    sizePanel_.setText(text);
+}
+
+void StatusBarView::ResetProgress()
+{
+    progressBar_.setValue(0);
+}
+
+void StatusBarView::ShowProgress(std::int32_t position, std::int32_t total)
+{
+    // An empty file reports a total of 0; a range of 0 ... 0 would make the bar a busy
+    // indicator instead of an empty bar.
+    const std::int32_t maximum = total > 0 ? total : 1;
+    if (progressBar_.minimum() != 0 || progressBar_.maximum() != maximum)
+        progressBar_.setRange(0, maximum);
+    // The bar paints itself at once, and only when its fill moves by a pixel: a report per KiB
+    // unpacked would otherwise be a paint per KiB.
+    progressBar_.setValue(std::clamp(position, 0, maximum));
+}
+
+void StatusBarView::ArchiveStarted()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ShowFile(QString());
+    ResetProgress();
+}
+
+void StatusBarView::ArchivePackingFile(const std::string& file)
+{
+    ShowWorkingOn(file);
+}
+
+void StatusBarView::ArchiveUnpackingFile(const std::string& file)
+{
+    ShowWorkingOn(file);
+}
+
+void StatusBarView::ArchiveProgress(std::int32_t position, std::int32_t total)
+{
+    ShowProgress(position, total);
+}
+
+void StatusBarView::ArchiveEnded()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void StatusBarView::ShowWorkingOn(const std::string& fileName)
+{
+    ShowFile(QString::fromStdString(fileName));
+    statusBar_.repaint();
+}
+
+}  // namespace zun::app
