@@ -1,10 +1,10 @@
 #include "main_form.h"
 
 #include "compression_tab.h"
-#include "cycle_runner.h"
 #include "file_kinds.h"
 #include "mounted_drives.h"
 #include "port_setting.h"
+#include "programmer_session.h"
 #include "status_bar_view.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
@@ -45,7 +45,8 @@ void MainFormTranslation::RebuildTitle()
 }
 
 TMainForm::TMainForm(ProgramContext& context, OtherWindows otherWindows)
-    : context_(context), otherWindows_(std::move(otherWindows)), Lg(context.language), translation_(*this)
+    : context_(context), otherWindows_(std::move(otherWindows)),
+      session_(std::make_unique<session::ProgrammerSession>()), Lg(context.language), translation_(*this)
 {
     setObjectName(QStringLiteral("MainForm"));
     BuildWindow();
@@ -59,25 +60,30 @@ TMainForm::~TMainForm()
 
 bool TMainForm::CycleRunning() const
 {
-    return cycle_ && cycle_->Running();
+    return session_ && session_->IsBusy();
+}
+
+TMemProg& TMainForm::Engine()
+{
+    return session_->Engine();
+}
+
+const QString& TMainForm::CurrentFileName() const
+{
+    return session_->CurrentFileName();
 }
 
 // The start-up sequence, up to the command line.
 void TMainForm::FormCreate()
 {
-    cycle_ = std::make_unique<CycleRunner>();
-    FProg = std::make_unique<TMemProg>(&cycle_->Progress());
     if (context_.prepareEngine) {
-        context_.prepareEngine(*FProg);
+        context_.prepareEngine(session_->Engine());
     }
-    QProgressBar* bar = controls_.ProgressBar;
-    connect(cycle_.get(), &CycleRunner::ProgressMaximum, bar,
-            [bar](int maximum) { bar->setRange(0, maximum); });
-    // The engine's last position may lie past its maximum; the bar would ignore it and stay short.
-    connect(cycle_.get(), &CycleRunner::ProgressPosition, bar,
-            [bar](int position) { bar->setValue(std::min(position, bar->maximum())); });
-    connect(cycle_.get(), &CycleRunner::Busy, this, [this] { CycleStarted(); });
-    connect(cycle_.get(), &CycleRunner::Finished, this, [this](int result) { CycleEnded(result); });
+    connect(session_.get(), &session::ProgrammerSession::Busy, this, [this] { SessionBusy(); });
+    connect(session_.get(), &session::ProgrammerSession::Progress, this,
+            [this](int maximum, int position) { ShowProgress(maximum, position); });
+    connect(session_.get(), &session::ProgrammerSession::Finished, this,
+            [this](const session::Outcome& outcome) { SessionFinished(outcome); });
 
     LoadConfig();
     PrepareReadCommands();
@@ -134,6 +140,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         // The engine is busy with the remote: the window closes once the cycle has ended and
         // its result has been shown.
         closeAfterCycle_ = true;
+        session_->Stop();
         closingNote_->setText(LookedUpText(ResultTextId::ClosingAfterUpdate, Translations()));
         controls_.lbDescription->hide();
         closingNote_->show();
@@ -150,8 +157,7 @@ void TMainForm::FormDestroy()
     } catch (const IniWriteError& error) {
         qWarning("%s", error.what());
     }
-    cycle_.reset();  // waits for a cycle still running (the program is ending)
-    FProg.reset();
+    session_.reset();  // waits for a cycle still running (the program is ending)
 }
 
 }  // namespace zun::app

@@ -23,10 +23,14 @@ namespace zun {
 class TMemProg;
 }  // namespace zun
 
+namespace zun::session {
+class ProgrammerSession;
+struct Outcome;
+}  // namespace zun::session
+
 namespace zun::app {
 
 class CompressionTab;
-class CycleRunner;
 class StatusBarView;
 class PortSetting;
 
@@ -70,8 +74,9 @@ public:
     ~TMainForm() override;
 
     const MainFormControls& Controls() const { return controls_; }
-    TMemProg& Engine() { return *FProg; }
-    const QString& CurrentFileName() const { return FFileName; }
+    session::ProgrammerSession& Session() { return *session_; }
+    TMemProg& Engine();
+    const QString& CurrentFileName() const;
     TELanguage& Language() { return Lg; }
     bool CycleRunning() const;
     // A batch switch did its work and asked the window to close.
@@ -122,33 +127,33 @@ private:
     void ShowModel(int pictureIndex, const QString& name);
     void ClearModelDisplay();
 
-    // Update command (main_form_update.cpp).
+    // Update command and the session's outcomes (main_form_update.cpp).
     void BAutoClick();
-    void CycleStarted();
-    void CycleEnded(int result);
+    void SessionBusy();
+    void ShowProgress(int maximum, int position);
+    void SessionFinished(const session::Outcome& outcome);
+    void UpdateEnded(const session::Outcome& outcome);
     void SetCycleControlsEnabled(bool enabled);
-    // What the result box of an engine run shows under "Show Details": the port's reason for 1,
-    // the failure's translated detail for 2 and 3.
-    QString FailureDetailFor(int result) const;
+    // What the result box of an engine run shows under "Show Details": the port's reason, or the
+    // failure's translated detail.
+    QString FailureDetailFor(const session::Outcome& outcome) const;
 
     // Reading the remote's memory into a file and the backup before an update
     // (main_form_backup.cpp).
-    enum class ReadPurpose {
-        File,
-        Backup
-    };
     void PrepareReadCommands();
     void mReadMemoryClick();
     void mBackupBeforeUpdateClick(bool checked);
-    void StartRead(ReadPurpose purpose);
-    void ReadEnded(int result);
-    QString ReadFailureText(int result) const;
-    bool SaveBackup(QString& path, QString& reason) const;
+    void ReadEnded(const session::Outcome& outcome);
+    QString ReadFailureText(const session::Outcome& outcome) const;
     void SaveReadMemory();
     void SetEngineFileCommandsEnabled(bool enabled);
 
-    // The last cycle's bus trace (main_form_trace.cpp).
+    // Saved files: the memory read, the last bus trace (main_form_trace.cpp).
     void mSaveTraceClick();
+    // The save-file box opened on `suggested`; the chosen file is handed to `save`.
+    void SaveWithChooser(const QString& suggested, const QString& filter,
+                         const std::function<void(const QString&)>& save);
+    void SaveEnded(const session::Outcome& outcome);
 
     // File browser and file commands (main_form_browser.cpp).
     void AimBrowserAt(const QString& folder);
@@ -204,11 +209,7 @@ private:
     std::vector<QPixmap> ImageList;  // the six remote pictures, each drawn when first shown
     QString openFilter_;  // OpenDialog1's filter, kept until the box is built
 
-    std::unique_ptr<CycleRunner> cycle_;
-    std::unique_ptr<TMemProg> FProg;
-    std::vector<std::uint8_t> readMemory_;  // the cycle's thread fills it until ReadFinished
-    ReadPurpose readPurpose_ = ReadPurpose::File;
-    QString FFileName;
+    std::unique_ptr<session::ProgrammerSession> session_;
 
     TELanguage Lg;
     MainFormTranslation translation_;

@@ -7,17 +7,13 @@
 #include "main_form.h"
 
 #include "backup_file_name.h"
-#include "cycle_runner.h"
 #include "file_kinds.h"
-#include "saved_file.h"
+#include "programmer_session.h"
 #include "widgets/file_list_box.h"
-#include "widgets/port_combo_box.h"
 
-#include "zun/engine/memprog.h"
 #include "zun/localisation/ini_file.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QProgressBar>
@@ -30,23 +26,23 @@ namespace {
 const QByteArray kConfig = "Config";
 const QByteArray kBackup = "Backup";
 
-QByteArray Bytes(const std::vector<std::uint8_t>& memory)
-{
-    return QByteArray(reinterpret_cast<const char*>(memory.data()), static_cast<qsizetype>(memory.size()));
-}
-
 }  // namespace
+
+using session::Command;
+using session::Result;
 
 void TMainForm::PrepareReadCommands()
 {
-    connect(cycle_.get(), &CycleRunner::ReadFinished, this, [this](int result) { ReadEnded(result); });
-    controls_.mBackupBeforeUpdate->setChecked(
-        IniFile(context_.SettingsFile()).ReadInteger(kConfig, kBackup, 0) == 1);
+    const bool backup = IniFile(context_.SettingsFile()).ReadInteger(kConfig, kBackup, 0) == 1;
+    controls_.mBackupBeforeUpdate->setChecked(backup);
+    session_->SetBackupBeforeUpdate(backup);
+    session_->SetBackupFolder(context_.BackupFolder());
     controls_.mSaveTrace->setEnabled(false);  // nothing has gone over the bus yet
 }
 
 void TMainForm::mBackupBeforeUpdateClick(bool checked)
 {
+    session_->SetBackupBeforeUpdate(checked);
     try {
         IniFile(context_.SettingsFile()).WriteInteger(kConfig, kBackup, checked ? 1 : 0);
     } catch (const IniWriteError& error) {
@@ -56,47 +52,45 @@ void TMainForm::mBackupBeforeUpdateClick(bool checked)
 
 void TMainForm::mReadMemoryClick()
 {
-    StartRead(ReadPurpose::File);
+    session_->Read();
 }
 
-void TMainForm::StartRead(ReadPurpose purpose)
+void TMainForm::ReadEnded(const session::Outcome& outcome)
 {
-    if (CycleRunning()) {
-        return;
-    }
-    readPurpose_ = purpose;
-    readMemory_.clear();
-    cycle_->StartRead(*FProg, readMemory_);
-}
-
-void TMainForm::ReadEnded(int result)
-{
-    const ReadPurpose purpose = readPurpose_;
+    const bool backup = outcome.command == Command::Backup;
     const QString backupFailed =
         LookedUpText(ResultTextId::BackupFailed, Translations()) + QLatin1String("\r\n\r\n");
-    if (result != 0) {
+    int code = 0;
+    switch (outcome.result) {
+    case Result::Busy:
+        return;
+    case Result::PortNotOpened:
+    case Result::NoAnswer:
+    case Result::MemoryFailed:
+        code = outcome.EngineCode();
+        ShowMessage(MessageKind::Error, (backup ? backupFailed : QString()) + ReadFailureText(outcome),
+                    FailureDetailFor(outcome));
+        break;
+    case Result::SaveFailed:
         ShowMessage(MessageKind::Error,
-                    (purpose == ReadPurpose::Backup ? backupFailed : QString()) + ReadFailureText(result),
-                    FailureDetailFor(result));
-    } else if (purpose == ReadPurpose::Backup && !closeAfterCycle_) {
-        QString path;
-        QString reason;
-        if (SaveBackup(path, reason)) {
-            emit ReadFinished(result);
-            // The update itself, the controls still disabled; the read's thread has ended, so the
-            // runner is free for it.
-            cycle_->Start(*FProg);
+                    backupFailed + LookedUpText(ResultTextId::SaveFailed, Translations()) + outcome.savedFile,
+                    outcome.saveError);
+        break;
+    case Result::Success:
+        if (backup) {
+            emit ReadFinished(code);  // the update itself follows, the controls still disabled
             return;
         }
-        ShowMessage(MessageKind::Error,
-                    backupFailed + LookedUpText(ResultTextId::SaveFailed, Translations()) + path, reason);
+        break;
+    default:
+        break;
     }
     controls_.ProgressBar->setValue(0);
     SetCycleControlsEnabled(true);
-    if (result == 0 && purpose == ReadPurpose::File && !closeAfterCycle_) {
+    if (outcome.result == Result::Success && !closeAfterCycle_) {
         SaveReadMemory();
     }
-    emit ReadFinished(result);
+    emit ReadFinished(code);
     if (closeAfterCycle_) {
         close();
     }
@@ -104,46 +98,23 @@ void TMainForm::ReadEnded(int result)
 
 // A read's box: the port's and the unanswered bus's are the update's own; a read that failed
 // later says so.
-QString TMainForm::ReadFailureText(int result) const
+QString TMainForm::ReadFailureText(const session::Outcome& outcome) const
 {
-    switch (CycleResultOf(result)) {
-    case CycleResult::PortNotOpened:
-    case CycleResult::NoAnswer:
-        return UpdateResultMessage(result, controls_.cbCom->currentText(), Translations()).text;
-    case CycleResult::Success:
-    case CycleResult::WriteFailed:
-        break;
+    switch (outcome.result) {
+    case Result::PortNotOpened:
+    case Result::NoAnswer:
+        return UpdateResultMessage(outcome.EngineCode(), outcome.port.shownName, Translations()).text;
+    default:
+        return LookedUpText(ResultTextId::ReadFailed, Translations());
     }
-    return LookedUpText(ResultTextId::ReadFailed, Translations());
-}
-
-// The copy is named by the time and the image about to be written; a name already taken gets a
-// number, so no earlier copy is ever replaced.
-bool TMainForm::SaveBackup(QString& path, QString& reason) const
-{
-    const QString folder = context_.BackupFolder();
-    QDir().mkpath(folder);  // a folder that cannot be made fails the save below, with the reason
-    path = files::UnusedFileName(folder, BackupFileName(QDateTime::currentDateTime(), FFileName));
-    const std::optional<QString> failure = files::SaveFileAtomically(path, Bytes(readMemory_));
-    reason = failure.value_or(QString());
-    return !failure;
 }
 
 void TMainForm::SaveReadMemory()
 {
-    const QString suggested =
-        QDir(controls_.lbFile->Directory()).filePath(BackupFileName(QDateTime::currentDateTime(), FFileName));
-    const std::optional<QString> chosen =
-        context_.ui->ChooseFileToSave(this, suggested, {MaskOf(path_text::kImageExtension)});
-    if (!chosen) {
-        return;
-    }
-    if (const std::optional<QString> failure = files::SaveFileAtomically(*chosen, Bytes(readMemory_))) {
-        ShowMessage(MessageKind::Error, LookedUpText(ResultTextId::SaveFailed, Translations()) + *chosen,
-                    *failure);
-        return;
-    }
-    ShowMessage(MessageKind::Information, LookedUpText(ResultTextId::ReadSaved, Translations()) + *chosen);
+    const QString suggested = QDir(controls_.lbFile->Directory())
+                                  .filePath(BackupFileName(QDateTime::currentDateTime(), CurrentFileName()));
+    SaveWithChooser(suggested, MaskOf(path_text::kImageExtension),
+                    [this](const QString& path) { session_->SaveMemory(path); });
 }
 
 void TMainForm::SetEngineFileCommandsEnabled(bool enabled)
@@ -151,7 +122,7 @@ void TMainForm::SetEngineFileCommandsEnabled(bool enabled)
     controls_.mReadMemory->setEnabled(enabled);
     controls_.mBackupBeforeUpdate->setEnabled(enabled);
     // The trace is read only between cycles.
-    controls_.mSaveTrace->setEnabled(enabled && !FProg->Trace().Empty());
+    controls_.mSaveTrace->setEnabled(enabled && session_->HasTrace());
 }
 
 }  // namespace zun::app

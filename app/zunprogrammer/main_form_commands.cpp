@@ -38,10 +38,11 @@ void TMainForm::mCloseClick()
 // The current image's instruction document in the desktop's viewer; printing is done there.
 void TMainForm::mOpenPdfClick()
 {
-    if (FFileName.isEmpty()) {
+    if (CurrentFileName().isEmpty()) {
         return;
     }
-    const QString document = QString::fromStdString(batch::InstructionDocumentName(FFileName.toStdString()));
+    const QString document =
+        QString::fromStdString(batch::InstructionDocumentName(CurrentFileName().toStdString()));
     if (!QFileInfo::exists(document)) {
         ShowMessage(MessageKind::Error,
                     QString::fromStdString(batch::MissingInstructionMessage(document.toStdString())));
@@ -57,7 +58,7 @@ void TMainForm::mPrintClick()
 
 void TMainForm::mPrintSetupClick()
 {
-    if (!FFileName.isEmpty()) {
+    if (!CurrentFileName().isEmpty()) {
         context_.ui->ShowPrinterSetup(this);
     }
 }

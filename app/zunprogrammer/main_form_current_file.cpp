@@ -1,19 +1,13 @@
-// Making a file current: LoadImageFile unpacks a package and reads the image; the window keeps
-// its name, gives the engine its bytes and shows the remote's picture and model name. This is
-// the only place the current file changes.
-//
-// Whenever a load ends early, nothing is current afterwards: the engine's buffer may hold an
-// earlier image, and the update command must never write a buffer that is not the current
-// file's.
+// Making a file current: the session unpacks a package and reads the image; the window shows
+// the remote's picture and model name, or why the load ended early. Whenever a load ends early,
+// nothing is current afterwards and nothing of the load stays on show.
 #include "main_form.h"
 
 #include "artwork_names.h"
 
-#include "image_file_load.h"
+#include "programmer_session.h"
 #include "status_bar_view.h"
 #include "widgets/file_list_box.h"
-
-#include "zun/engine/memprog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,18 +17,10 @@ namespace zun::app {
 
 void TMainForm::LoadCurrentFile(const QString& fileName)
 {
-    FFileName = fileName;
-    files::ArchiveJob job(*status_);
-    const files::LoadedFile loaded =
-        files::LoadImageFile(FFileName, [&job](const std::string& package, const std::string& folder) {
-            return job.Unpack(package, folder);
-        });
-    if (loaded.unpacked) {
-        FFileName = loaded.fileName;
-        status_->ResetProgress();
-        status_->ShowFile(FFileName);
-    }
+    const files::LoadedFile loaded = session_->Load(fileName, *status_);
     switch (loaded.stop) {
+    case files::LoadStop::Busy:
+        return;
     case files::LoadStop::UnpackFailed:
         // The archive's text says what went wrong, the line above it with which package.
         EndLoadEarly();
@@ -42,7 +28,6 @@ void TMainForm::LoadCurrentFile(const QString& fileName)
                     QDir::toNativeSeparators(fileName) + QLatin1String("\r\n") + loaded.reason);
         return;
     case files::LoadStop::ImageMissing:
-    case files::LoadStop::ReadFailed:
         EndLoadEarly();
         ShowMessage(MessageKind::Error, loaded.reason);
         return;
@@ -52,17 +37,27 @@ void TMainForm::LoadCurrentFile(const QString& fileName)
                     LookedUpText(ResultTextId::NoImageInPackage, Translations())
                         + QDir::toNativeSeparators(loaded.fileName));
         return;
+    case files::LoadStop::ReadFailed:
     case files::LoadStop::UnknownModel:
     case files::LoadStop::None:
-    case files::LoadStop::Busy:
         break;
     }
-
-    FProg->Image().assign(loaded.bytes.begin(), loaded.bytes.end());
+    if (loaded.unpacked) {
+        // The package's image stays named in the status bar while its box is shown.
+        status_->ResetProgress();
+        if (loaded.stop != files::LoadStop::None) {
+            status_->ShowFile(loaded.fileName);
+        }
+    }
+    if (loaded.stop == files::LoadStop::ReadFailed) {
+        EndLoadEarly();
+        ShowMessage(MessageKind::Error, loaded.reason);
+        return;
+    }
     controls_.rcImage->clear();
     controls_.rcImage->hide();
     controls_.rcImage->repaint();
-    if (!loaded.model) {
+    if (loaded.stop == files::LoadStop::UnknownModel) {
         ShowMessage(MessageKind::Information, UnknownModelMessage(Translations()).text);
         EndLoadEarly();
         return;
@@ -70,15 +65,15 @@ void TMainForm::LoadCurrentFile(const QString& fileName)
     ShowModel(loaded.model->pictureIndex, QString::fromLatin1(loaded.model->name));
     HighlightCurrentImage();
     status_->ShowSize(QStringLiteral("Size=%1 Bytes").arg(loaded.bytes.size()));
-    status_->ShowFile(FFileName);
+    status_->ShowFile(CurrentFileName());
 }
 
 // The housing list shows the current image as its current line, when it lists it.
 void TMainForm::HighlightCurrentImage()
 {
-    if (!FFileName.isEmpty()
-        && QDir(controls_.lbFileVer->Directory()) == QFileInfo(FFileName).absoluteDir()) {
-        controls_.lbFileVer->ShowCurrentFile(QFileInfo(FFileName).fileName());
+    const QString& current = CurrentFileName();
+    if (!current.isEmpty() && QDir(controls_.lbFileVer->Directory()) == QFileInfo(current).absoluteDir()) {
+        controls_.lbFileVer->ShowCurrentFile(QFileInfo(current).fileName());
     }
 }
 
@@ -94,7 +89,7 @@ void TMainForm::EndLoadEarly()
 
 void TMainForm::AbandonCurrentFile()
 {
-    FFileName.clear();
+    session_->CloseFile();
     ClearModelDisplay();
 }
 

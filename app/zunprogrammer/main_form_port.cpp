@@ -3,24 +3,23 @@
 #include "main_form.h"
 
 #include "port_setting.h"
+#include "programmer_session.h"
 #include "widgets/port_combo_box.h"
-
-#include "zun/engine/memprog.h"
 
 namespace zun::app {
 
 void TMainForm::LoadConfig()
 {
     port_ = std::make_unique<PortSetting>(*controls_.cbCom, context_.SettingsFile());
-    FProg->SetPortName(port_->Load(context_.serialDevices).toStdString());
+    session_->SetPort(port_->Load(context_.serialDevices));
     // The system's serial devices are looked for when the user opens the port box.
     controls_.cbCom->SetBeforePopup([this] { port_->OfferDevices(); });
 }
 
 void TMainForm::cbComChange()
 {
-    if (const std::optional<QString> port = port_->Chosen()) {  // a text that is no item leaves the port
-        FProg->SetPortName(port->toStdString());
+    if (const std::optional<PortChoice> port = port_->Chosen()) {  // a text that is no item leaves the port
+        session_->SetPort(*port);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "window_sandbox.h"
 
 #include "failure_detail_text.h"
+#include "programmer_session.h"
 #include "widgets/file_list_box.h"
 
 #include "zun/localisation/ini_file.h"
@@ -273,6 +274,7 @@ TEST_F(BackupBeforeUpdate, AFailedBackupStopsTheUpdateBeforeAnythingIsWritten)
             // A file where the folder would be.
             sandbox.context.backupFolder =
                 sandbox.WriteFile(QStringLiteral("not-a-folder"), "x") + "/backups";
+            sandbox.Main().Session().SetBackupFolder(sandbox.context.backupFolder);
         }
         const QByteArray before = Remote(sandbox.programmer);
         QSignalSpy updated(&sandbox.Main(), &app::TMainForm::UpdateFinished);

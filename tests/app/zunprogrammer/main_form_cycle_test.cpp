@@ -1,5 +1,6 @@
 // A programming cycle in progress: the window stays alive, nothing can reach the engine, and
 // closing the window waits for the remote.
+#include "gated_lines.h"
 #include "window_sandbox.h"
 
 #include "widgets/directory_list_box.h"
@@ -17,89 +18,17 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-
 namespace zun::test {
 namespace {
-
-// Holds the cycle's thread at its first line call until the test lets it go.
-class Gate {
-public:
-    void WaitHere()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        reached_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return open_; });
-    }
-    void AwaitArrival()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return reached_; });
-    }
-    void Open()
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool reached_ = false;
-    bool open_ = false;
-};
-
-class GatedLines final : public SerialLines {
-public:
-    GatedLines(std::unique_ptr<SerialLines> inner, Gate& gate) : inner_(std::move(inner)), gate_(gate) {}
-    bool SetRts(bool on) override
-    {
-        Pass();
-        return inner_->SetRts(on);
-    }
-    bool SetDtr(bool on) override
-    {
-        Pass();
-        return inner_->SetDtr(on);
-    }
-    bool ReadCts(bool& ok) override
-    {
-        Pass();
-        return inner_->ReadCts(ok);
-    }
-    bool ReadDsr(bool& ok) override
-    {
-        Pass();
-        return inner_->ReadDsr(ok);
-    }
-
-private:
-    void Pass()
-    {
-        if (!passed_) {
-            passed_ = true;
-            gate_.WaitHere();
-        }
-    }
-    std::unique_ptr<SerialLines> inner_;
-    Gate& gate_;
-    bool passed_ = false;
-};
 
 TEST(CycleInProgress, NothingReachesTheEngineAndClosingWaitsForTheRemote)
 {
     WindowSandbox sandbox;
     Gate gate;
-    const auto simulated = sandbox.programmer.Opener();
     const auto prepare = sandbox.context.prepareEngine;
     sandbox.context.prepareEngine = [&](TMemProg& engine) {
         prepare(engine);
-        engine.SetSerialPortOpener([&, simulated](const std::string& port, std::string& error) {
-            return std::unique_ptr<SerialLines>(std::make_unique<GatedLines>(simulated(port, error), gate));
-        });
+        engine.SetSerialPortOpener(GatedOpener(sandbox.programmer.Opener(), gate));
     };
     const QByteArray image = ImageBytes("QXAT1 ", 2048);
     sandbox.WriteFile(QStringLiteral("T.eep"), image);
@@ -228,13 +157,10 @@ TEST_P(ClosingWhileACycleRuns, ShowsATranslatedNoteThatFits)
     WindowSandbox sandbox;
     sandbox.SetLanguageFile(row.languageFile);
     Gate gate;
-    const auto simulated = sandbox.programmer.Opener();
     const auto prepare = sandbox.context.prepareEngine;
     sandbox.context.prepareEngine = [&](TMemProg& engine) {
         prepare(engine);
-        engine.SetSerialPortOpener([&, simulated](const std::string& port, std::string& error) {
-            return std::unique_ptr<SerialLines>(std::make_unique<GatedLines>(simulated(port, error), gate));
-        });
+        engine.SetSerialPortOpener(GatedOpener(sandbox.programmer.Opener(), gate));
     };
     sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 2048));
     app::TMainForm& main = sandbox.Start();

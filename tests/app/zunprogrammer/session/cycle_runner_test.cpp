@@ -19,7 +19,7 @@ namespace {
 TEST(CycleRunner, ReportsBySignalsOnTheWindowsThreadAndEndsLast)
 {
     SimProgrammer programmer;
-    app::CycleRunner runner;
+    session::CycleRunner runner;
     TMemProg engine(&runner.Progress());
     programmer.Attach(engine);
     engine.Image().assign(2048, 0x5A);
@@ -30,13 +30,14 @@ TEST(CycleRunner, ReportsBySignalsOnTheWindowsThreadAndEndsLast)
         onWindowsThread = onWindowsThread && QThread::currentThread() == runner.thread();
         reports.push_back(report);
     };
-    QObject::connect(&runner, &app::CycleRunner::Busy, &runner, [&] { record("busy"); });
-    QObject::connect(&runner, &app::CycleRunner::ProgressMaximum, &runner,
+    QObject::connect(&runner, &session::CycleRunner::Busy, &runner, [&] { record("busy"); });
+    QObject::connect(&runner, &session::CycleRunner::ProgressMaximum, &runner,
                      [&](int maximum) { record("max " + std::to_string(maximum)); });
-    QObject::connect(&runner, &app::CycleRunner::ProgressPosition, &runner, [&](int) { record("position"); });
-    QObject::connect(&runner, &app::CycleRunner::Finished, &runner,
+    QObject::connect(&runner, &session::CycleRunner::ProgressPosition, &runner,
+                     [&](int) { record("position"); });
+    QObject::connect(&runner, &session::CycleRunner::Finished, &runner,
                      [&](int result) { record("end " + std::to_string(result)); });
-    QSignalSpy finished(&runner, &app::CycleRunner::Finished);
+    QSignalSpy finished(&runner, &session::CycleRunner::Finished);
 
     ASSERT_TRUE(runner.Start(engine));
     EXPECT_TRUE(runner.Running());
@@ -58,13 +59,13 @@ TEST(CycleRunner, ReportsBySignalsOnTheWindowsThreadAndEndsLast)
 TEST(CycleRunner, ReadsOnItsThreadAndEndsWithTheReadsSignal)
 {
     SimProgrammer programmer;
-    app::CycleRunner runner;
+    session::CycleRunner runner;
     TMemProg engine(&runner.Progress());
     programmer.Attach(engine);
     programmer.model.Memory().fill(0xA5);
     std::vector<std::uint8_t> memory;
-    QSignalSpy cycles(&runner, &app::CycleRunner::Finished);
-    QSignalSpy reads(&runner, &app::CycleRunner::ReadFinished);
+    QSignalSpy cycles(&runner, &session::CycleRunner::Finished);
+    QSignalSpy reads(&runner, &session::CycleRunner::ReadFinished);
 
     ASSERT_TRUE(runner.StartRead(engine, memory));
     EXPECT_FALSE(runner.Start(engine));  // one engine run at a time

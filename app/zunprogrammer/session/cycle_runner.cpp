@@ -5,7 +5,7 @@
 
 #include <QThread>
 
-namespace zun::app {
+namespace zun::session {
 
 // The engine's progress as the runner's signals; emitted on the cycle's thread, queued to the
 // receivers on the window's thread. The window's own event loop keeps running, so there is
@@ -64,4 +64,4 @@ bool CycleRunner::Run(std::function<int()> work, void (CycleRunner::*finished)(i
     return true;
 }
 
-}  // namespace zun::app
+}  // namespace zun::session

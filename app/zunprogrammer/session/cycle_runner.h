@@ -14,7 +14,7 @@ class ProgressHost;
 class TMemProg;
 }  // namespace zun
 
-namespace zun::app {
+namespace zun::session {
 
 // Runs one programming cycle at a time on a thread of its own, so a USB exchange that waits
 // seconds or a slow serial adapter never freezes the window. The engine reports its progress to
@@ -56,4 +56,4 @@ private:
     int result_ = 0;
 };
 
-}  // namespace zun::app
+}  // namespace zun::session
