@@ -10,14 +10,12 @@
 
 #include <QMainWindow>
 
-class QFileDialog;
-class QLabel;
-#include <QPixmap>
-#include <QUrl>
-
 #include <functional>
 #include <memory>
-#include <vector>
+
+class QFileDialog;
+class QLabel;
+class QUrl;
 
 namespace zun {
 class TMemProg;
@@ -31,8 +29,10 @@ struct Outcome;
 namespace zun::app {
 
 class CompressionTab;
-class StatusBarView;
+class FileBrowserPanel;
 class PortSetting;
+class RemoteView;
+class StatusBarView;
 
 // The main window's view for the language component: its title is the translated caption
 // followed by the program's version, never twice.
@@ -56,16 +56,14 @@ struct OtherWindows {
     std::function<void()> showHelpForm;
 };
 
-// The main window: the file browser, the update road, the menus and the tool bar; owner of the
-// programmer engine and of the current file. Its handlers keep the design's names and forward
-// to the objects that own each road: the compression tab (CompressionTab), the status and
-// progress bars with the package archiver (MainFormStatus), loading a file (LoadImageFile), the
-// programming cycle (CycleRunner), the port box's setting (PortSetting), the batch run (through
-// MainFormBatchHost). Its own files:
-// main_form.cpp (start-up, paint, end), main_form_layout.cpp, main_form_port.cpp,
-// main_form_current_file.cpp, main_form_update.cpp, main_form_browser.cpp,
-// main_form_compression.cpp, main_form_batch.cpp, main_form_commands.cpp, main_form_backup.cpp,
-// main_form_trace.cpp.
+// The main window: the layout, the menus and the tool bar, the message boxes and the language,
+// and the wiring of the objects that do the work. The programmer's session
+// (session::ProgrammerSession) owns the engine, the current file and the commands; the file
+// browser (FileBrowserPanel) says what the user chose; the compression tab (CompressionTab) packs
+// and unpacks; the status bar (StatusBarView) shows the archiver's work; the remote's picture
+// (RemoteView); the port box's setting (PortSetting); the batch line (RunBatchCommandLine). The
+// handlers keep the design's names and only call into them.
+// Its files: main_form.cpp (start-up, wiring, commands, outcomes), main_form_layout.cpp.
 class TMainForm final : public QMainWindow {
     Q_OBJECT
 
@@ -74,6 +72,8 @@ public:
     ~TMainForm() override;
 
     const MainFormControls& Controls() const { return controls_; }
+    FileBrowserPanel& Browser() { return *browser_; }
+    CompressionTab& Compression() { return *compression_; }
     session::ProgrammerSession& Session() { return *session_; }
     TMemProg& Engine();
     const QString& CurrentFileName() const;
@@ -97,11 +97,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Start-up and end (main_form.cpp).
+    // Start-up, wiring and end.
     void FormCreate();
+    void ConnectParts();
     void FormPaint();
     void FormDestroy();
     void ApplyCreationRule();
+    void LoadConfig();
+    void SaveConfig();
+    void HandleCommandLine();
+    void ShowCompressionMode();
 
     // Layout (main_form_layout.cpp).
     void BuildWindow();
@@ -109,87 +114,36 @@ private:
     void BuildToolBar();
     QWidget* BuildLeftColumn();
     QWidget* BuildUpdateTab();
-    void BuildCompressionTab();
     QWidget* BuildRightColumn();
     void BuildStatus();
-    void LoadPictures();
 
-    // Port (main_form_port.cpp).
-    void LoadConfig();
-    void SaveConfig();
+    // The commands of the menus, the tool bar and the buttons.
     void cbComChange();
-
-    // Current file (main_form_current_file.cpp): the only place FFileName changes.
     void LoadCurrentFile(const QString& fileName);
-    void AbandonCurrentFile();
-    void EndLoadEarly();
-    void HighlightCurrentImage();
-    void ShowModel(int pictureIndex, const QString& name);
-    void ClearModelDisplay();
-
-    // Update command and the session's outcomes (main_form_update.cpp).
-    void BAutoClick();
-    void SessionBusy();
-    void ShowProgress(int maximum, int position);
-    void SessionFinished(const session::Outcome& outcome);
-    void UpdateEnded(const session::Outcome& outcome);
-    void SetCycleControlsEnabled(bool enabled);
-    // What the result box of an engine run shows under "Show Details": the port's reason, or the
-    // failure's translated detail.
-    QString FailureDetailFor(const session::Outcome& outcome) const;
-
-    // Reading the remote's memory into a file and the backup before an update
-    // (main_form_backup.cpp).
-    void PrepareReadCommands();
-    void mReadMemoryClick();
-    void mBackupBeforeUpdateClick(bool checked);
-    void ReadEnded(const session::Outcome& outcome);
-    QString ReadFailureText(const session::Outcome& outcome) const;
-    void SaveReadMemory();
-    void SetEngineFileCommandsEnabled(bool enabled);
-
-    // Saved files: the memory read, the last bus trace (main_form_trace.cpp).
-    void mSaveTraceClick();
-    // The save-file box opened on `suggested`; the chosen file is handed to `save`.
-    void SaveWithChooser(const QString& suggested, const QString& filter,
-                         const std::function<void(const QString&)>& save);
-    void SaveEnded(const session::Outcome& outcome);
-
-    // File browser and file commands (main_form_browser.cpp).
-    void AimBrowserAt(const QString& folder);
-    void cbDriveChange();
-    void lbDirectoryChange();
-    void FileListBox1DblClick();
-    void lbFileKeyDown(int key);
-    void lbFileChange();
-    void lbFileVerClick();
     void mOpenFileClick();
     void mCloseFileClick();
-
-    // Compression tab (main_form_compression.cpp).
-    void edSrcFolderChange();
-    void edFilenameChange();
-    void edDestFolderChange();
-    void btnDestFolderClick();
-    void btnCompressClick();
-    void btnUnCompressClick();
-    void RedrawBrowser();
-    // A package or folder name no file may have: an error box naming it, and true.
-    bool RefusesName(const QString& name);
-
-    // Command line (main_form_batch.cpp).
-    void HandleCommandLine();
-    void ShowCompressionMode();
-
-    // Commands (main_form_commands.cpp).
-    void mmLanguageClick();
-    void mHelpClick();
-    void mmAboutClick();
-    void mCloseClick();
+    void BAutoClick();
+    void mBackupBeforeUpdateClick(bool checked);
+    void mReadMemoryClick();
+    void mSaveTraceClick();
     void mOpenPdfClick();
     void mPrintClick();
     void mPrintSetupClick();
     void mSearchClick();
+    void mmLanguageClick();
+    void mHelpClick();
+    void mmAboutClick();
+    void mCloseClick();
+
+    // What the session says: a command's outcome in its box, the controls back.
+    void SessionFinished(const session::Outcome& outcome);
+    void SetCycleControlsEnabled(bool enabled);
+    void EndLoadEarly();
+    // The save-file box opened on `suggested`; the chosen file is handed to `save`.
+    void SaveWithChooser(const QString& suggested, const QString& filter,
+                         const std::function<void(const QString&)>& save);
+
+    // The window's ways of talking to the user.
     void ShowMessage(MessageKind kind, const QString& text, const QString& detail = QString());
     // The translated text of a key of the current language file, or the built-in text.
     TextLookup Translations() const;
@@ -203,13 +157,13 @@ private:
     ProgramContext& context_;
     OtherWindows otherWindows_;
     MainFormControls controls_;
-    std::unique_ptr<StatusBarView> status_;
-    std::unique_ptr<PortSetting> port_;
-    CompressionTab* compression_ = nullptr;  // owned by the tab widget
-    std::vector<QPixmap> ImageList;  // the six remote pictures, each drawn when first shown
-    QString openFilter_;  // OpenDialog1's filter, kept until the box is built
-
     std::unique_ptr<session::ProgrammerSession> session_;
+    std::unique_ptr<StatusBarView> status_;
+    std::unique_ptr<RemoteView> remote_;
+    std::unique_ptr<PortSetting> port_;
+    FileBrowserPanel* browser_ = nullptr;  // owned by the left column
+    CompressionTab* compression_ = nullptr;  // owned by the tab widget
+    QString openFilter_;  // OpenDialog1's filter, kept until the box is built
 
     TELanguage Lg;
     MainFormTranslation translation_;

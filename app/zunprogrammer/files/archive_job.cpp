@@ -44,19 +44,19 @@ ArchiveOutcome ArchiveJob::Unpack(const std::string& package, const std::string&
 }
 
 // A packing raises no unpacking events and the other way round, so every run carries all of
-// them. Every file is written: the unpacking event leaves its flag as the archiver set it.
+// them.
 ArchiveOutcome ArchiveJob::Run(TJvZlibMultiple& archiver, const std::function<void()>& work)
 {
     ArchiveOutcome outcome;
     const auto shown = [this](const std::string& name) { return shownName_ ? shownName_(name) : name; };
     archiver.OnProgress = [this](TJvZlibMultiple&, std::int32_t position, std::int32_t total) {
-        view_.ArchiveProgress(position, total);
+        view_.ShowProgress(position, total);
     };
     archiver.OnCompressingFile = [this, shown](TJvZlibMultiple&, const std::string& name) {
-        view_.ArchivePackingFile(shown(name));
+        view_.ShowCompressingFile(shown(name));
     };
-    archiver.OnDecompressingFile = [this, shown](TJvZlibMultiple&, const std::string& name, bool&) {
-        view_.ArchiveUnpackingFile(shown(name));
+    archiver.OnDecompressingFile = [this, shown](TJvZlibMultiple&, const std::string& name, bool& writeFile) {
+        view_.ShowDecompressingFile(shown(name), writeFile);
     };
     archiver.ShowErrorMessage = [&outcome](const std::string& text) { outcome.notice = text; };
     try {

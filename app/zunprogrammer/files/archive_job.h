@@ -24,10 +24,12 @@ public:
 
     // The work begins: the hourglass, status panel 1 emptied, the progress bar emptied.
     virtual void ArchiveStarted() {}
-    // The file about to be packed, or unpacked, named as the job's caller shows names.
-    virtual void ArchivePackingFile(const std::string& /*file*/) {}
-    virtual void ArchiveUnpackingFile(const std::string& /*file*/) {}
-    virtual void ArchiveProgress(std::int32_t /*position*/, std::int32_t /*total*/) {}
+    // The archiver's events (OnCompressingFile, OnDecompressingFile, OnProgress): the file about
+    // to be packed or unpacked, named as the job's caller shows names, and how far the work has
+    // come. Every file is unpacked: WriteFile is left as the archiver set it.
+    virtual void ShowCompressingFile(const std::string& /*FileName*/) {}
+    virtual void ShowDecompressingFile(const std::string& /*FileName*/, bool& /*WriteFile*/) {}
+    virtual void ShowProgress(std::int32_t /*Position*/, std::int32_t /*Total*/) {}
     // The work has ended, done or failed: the hourglass goes.
     virtual void ArchiveEnded() {}
 };

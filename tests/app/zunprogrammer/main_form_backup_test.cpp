@@ -58,7 +58,7 @@ protected:
         sandbox.WriteFile(QStringLiteral("T.eep"), image);
         FillRemote(sandbox.programmer, 0x21);
         sandbox.Start();
-        WindowSandbox::ClickFile(*sandbox.Main().Controls().lbFileVer, QStringLiteral("T.eep"));
+        WindowSandbox::ClickFile(*sandbox.Main().Browser().Controls().lbFileVer, QStringLiteral("T.eep"));
     }
 
     // Chooses "Odczytaj pamięć pilota do pliku…" and waits for the read and what follows it.
@@ -152,7 +152,7 @@ TEST(ClosingDuringARead, WaitsForItAndStartsNothingAfter)
         sandbox.context.backupFolder = sandbox.Path(QStringLiteral("backups"));
         sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 2048));
         app::TMainForm& main = sandbox.Start();
-        WindowSandbox::ClickFile(*main.Controls().lbFileVer, QStringLiteral("T.eep"));
+        WindowSandbox::ClickFile(*main.Browser().Controls().lbFileVer, QStringLiteral("T.eep"));
         sandbox.ui->saveAnswers = QStringList{sandbox.Path(QStringLiteral("copy.eep"))};
         QSignalSpy read(&main, &app::TMainForm::ReadFinished);
         if (backup) {

@@ -36,7 +36,8 @@ TEST(CycleInProgress, NothingReachesTheEngineAndClosingWaitsForTheRemote)
     sandbox.WriteFile(QStringLiteral("P.eez"), PackageBytes({{"", "P.eep", ImageBytes("QXAD1 ", 10)}}));
     app::TMainForm& main = sandbox.Start();
     const app::MainFormControls& controls = main.Controls();
-    WindowSandbox::ClickFile(*controls.lbFileVer, QStringLiteral("T.eep"));
+    const app::FileBrowserControls& browser = main.Browser().Controls();
+    WindowSandbox::ClickFile(*browser.lbFileVer, QStringLiteral("T.eep"));
 
     QSignalSpy finished(&main, &app::TMainForm::UpdateFinished);
     controls.bUpdate->click();
@@ -48,14 +49,14 @@ TEST(CycleInProgress, NothingReachesTheEngineAndClosingWaitsForTheRemote)
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     }
     for (QWidget* widget :
-         std::initializer_list<QWidget*>{controls.bUpdate, controls.cbCom, controls.cbDrive,
-                                         controls.lbDirectory, controls.lbFile, controls.lbFileVer}) {
+         std::initializer_list<QWidget*>{controls.bUpdate, controls.cbCom, browser.cbDrive,
+                                         browser.lbDirectory, browser.lbFile, browser.lbFileVer}) {
         EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
     }
     controls.mUpdate->trigger();
     controls.mOpenFile->trigger();
-    WindowSandbox::ClickFile(*controls.lbFileVer, QStringLiteral("S.eep"));
-    WindowSandbox::ClickFile(*controls.lbFile, QStringLiteral("P.eez"));
+    WindowSandbox::ClickFile(*browser.lbFileVer, QStringLiteral("S.eep"));
+    WindowSandbox::ClickFile(*browser.lbFile, QStringLiteral("P.eez"));
     EXPECT_EQ(main.CurrentFileName(), sandbox.Path("T.eep"));
     EXPECT_EQ(std::vector<std::uint8_t>(main.Engine().Image().begin(), main.Engine().Image().end()),
               std::vector<std::uint8_t>(image.begin(), image.end()));
@@ -82,7 +83,7 @@ TEST(CycleInProgress, ControlsComeBackAfterTheResult)
     WindowSandbox sandbox;
     sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 100));
     sandbox.Start();
-    WindowSandbox::ClickFile(*sandbox.Main().Controls().lbFileVer, QStringLiteral("T.eep"));
+    WindowSandbox::ClickFile(*sandbox.Main().Browser().Controls().lbFileVer, QStringLiteral("T.eep"));
     bool enabledDuringBox = true;
     sandbox.ui->onBox = [&](const RecordingUserInteraction::Box&) {
         enabledDuringBox = sandbox.Main().Controls().bUpdate->isEnabled();
@@ -116,7 +117,7 @@ TEST_P(ProgressUnderTheResultBox, IsFullOnlyWhenTheCycleSucceeded)
     sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 2048));
     app::TMainForm& main = sandbox.Start();
     const QProgressBar& bar = *main.Controls().ProgressBar;
-    WindowSandbox::ClickFile(*main.Controls().lbFileVer, QStringLiteral("T.eep"));
+    WindowSandbox::ClickFile(*main.Browser().Controls().lbFileVer, QStringLiteral("T.eep"));
     if (row.protectedPage >= 0) {
         sandbox.programmer.model.SetWriteProtectedPage(static_cast<std::uint32_t>(row.protectedPage));
     }
@@ -164,7 +165,7 @@ TEST_P(ClosingWhileACycleRuns, ShowsATranslatedNoteThatFits)
     };
     sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 2048));
     app::TMainForm& main = sandbox.Start();
-    WindowSandbox::ClickFile(*main.Controls().lbFileVer, QStringLiteral("T.eep"));
+    WindowSandbox::ClickFile(*main.Browser().Controls().lbFileVer, QStringLiteral("T.eep"));
     QSignalSpy finished(&main, &app::TMainForm::UpdateFinished);
     main.Controls().bUpdate->click();
     gate.AwaitArrival();

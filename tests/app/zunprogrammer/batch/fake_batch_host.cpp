@@ -38,19 +38,19 @@ void FakeBatchHost::ArchiveStarted()
     calls.push_back("progress 0");
 }
 
-void FakeBatchHost::ArchivePackingFile(const std::string& file)
+void FakeBatchHost::ShowCompressingFile(const std::string& FileName)
 {
-    calls.push_back("compressing " + file);
+    calls.push_back("compressing " + FileName);
 }
 
-void FakeBatchHost::ArchiveUnpackingFile(const std::string& file)
+void FakeBatchHost::ShowDecompressingFile(const std::string& FileName, bool& WriteFile)
 {
-    calls.push_back("decompressing " + file);
+    calls.push_back("decompressing " + FileName + (WriteFile ? "" : " (withheld)"));
 }
 
-void FakeBatchHost::ArchiveProgress(std::int32_t position, std::int32_t total)
+void FakeBatchHost::ShowProgress(std::int32_t Position, std::int32_t Total)
 {
-    calls.push_back("progress " + std::to_string(position) + "/" + std::to_string(total));
+    calls.push_back("progress " + std::to_string(Position) + "/" + std::to_string(Total));
 }
 
 void FakeBatchHost::ArchiveEnded()

@@ -18,9 +18,9 @@ public:
     void ShowResult(const std::string& name) override;
 
     void ArchiveStarted() override;
-    void ArchivePackingFile(const std::string& file) override;
-    void ArchiveUnpackingFile(const std::string& file) override;
-    void ArchiveProgress(std::int32_t position, std::int32_t total) override;
+    void ShowCompressingFile(const std::string& FileName) override;
+    void ShowDecompressingFile(const std::string& FileName, bool& WriteFile) override;
+    void ShowProgress(std::int32_t Position, std::int32_t Total) override;
     void ArchiveEnded() override;
 
     // The window's requests, recorded here.

@@ -29,18 +29,6 @@ void StatusBarView::ResetProgress()
     progressBar_.setValue(0);
 }
 
-void StatusBarView::ShowProgress(std::int32_t position, std::int32_t total)
-{
-    // An empty file reports a total of 0; a range of 0 ... 0 would make the bar a busy
-    // indicator instead of an empty bar.
-    const std::int32_t maximum = total > 0 ? total : 1;
-    if (progressBar_.minimum() != 0 || progressBar_.maximum() != maximum)
-        progressBar_.setRange(0, maximum);
-    // The bar paints itself at once, and only when its fill moves by a pixel: a report per KiB
-    // unpacked would otherwise be a paint per KiB.
-    progressBar_.setValue(std::clamp(position, 0, maximum));
-}
-
 void StatusBarView::ArchiveStarted()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -48,19 +36,26 @@ void StatusBarView::ArchiveStarted()
     ResetProgress();
 }
 
-void StatusBarView::ArchivePackingFile(const std::string& file)
+void StatusBarView::ShowCompressingFile(const std::string& FileName)
 {
-    ShowWorkingOn(file);
+    ShowWorkingOn(FileName);
 }
 
-void StatusBarView::ArchiveUnpackingFile(const std::string& file)
+void StatusBarView::ShowDecompressingFile(const std::string& FileName, bool& /*WriteFile*/)
 {
-    ShowWorkingOn(file);
+    ShowWorkingOn(FileName);  // every file is written: the flag stays as the archiver set it
 }
 
-void StatusBarView::ArchiveProgress(std::int32_t position, std::int32_t total)
+void StatusBarView::ShowProgress(std::int32_t Position, std::int32_t Total)
 {
-    ShowProgress(position, total);
+    // An empty file reports a total of 0; a range of 0 ... 0 would make the bar a busy
+    // indicator instead of an empty bar.
+    const std::int32_t maximum = Total > 0 ? Total : 1;
+    if (progressBar_.minimum() != 0 || progressBar_.maximum() != maximum)
+        progressBar_.setRange(0, maximum);
+    // The bar paints itself at once, and only when its fill moves by a pixel: a report per KiB
+    // unpacked would otherwise be a paint per KiB.
+    progressBar_.setValue(std::clamp(Position, 0, maximum));
 }
 
 void StatusBarView::ArchiveEnded()

@@ -24,12 +24,11 @@ public:
     void ShowFile(const QString& text);  // status panel 1
     void ShowSize(const QString& text);  // status panel 0
     void ResetProgress();
-    void ShowProgress(std::int32_t position, std::int32_t total);
 
     void ArchiveStarted() override;
-    void ArchivePackingFile(const std::string& file) override;
-    void ArchiveUnpackingFile(const std::string& file) override;
-    void ArchiveProgress(std::int32_t position, std::int32_t total) override;
+    void ShowCompressingFile(const std::string& FileName) override;
+    void ShowDecompressingFile(const std::string& FileName, bool& WriteFile) override;
+    void ShowProgress(std::int32_t Position, std::int32_t Total) override;
     void ArchiveEnded() override;
 
 private:
