@@ -63,7 +63,8 @@ struct OtherWindows {
 // and unpacks; the status bar (StatusBarView) shows the archiver's work; the remote's picture
 // (RemoteView); the port box's setting (PortSetting); the batch line (RunBatchCommandLine). The
 // handlers keep the design's names and only call into them.
-// Its files: main_form.cpp (start-up, wiring, commands, outcomes), main_form_layout.cpp.
+// Its files: main_form.cpp (start-up, wiring, settings, command line, end), main_form_commands.cpp
+// (the commands and their outcomes), main_form_layout.cpp.
 class TMainForm final : public QMainWindow {
     Q_OBJECT
 
@@ -105,6 +106,7 @@ private:
     void ApplyCreationRule();
     void LoadConfig();
     void SaveConfig();
+    void mBackupBeforeUpdateClick(bool checked);
     void HandleCommandLine();
     void ShowCompressionMode();
 
@@ -117,13 +119,12 @@ private:
     QWidget* BuildRightColumn();
     void BuildStatus();
 
-    // The commands of the menus, the tool bar and the buttons.
+    // The commands of the menus, the tool bar and the buttons (main_form_commands.cpp).
     void cbComChange();
     void LoadCurrentFile(const QString& fileName);
     void mOpenFileClick();
     void mCloseFileClick();
     void BAutoClick();
-    void mBackupBeforeUpdateClick(bool checked);
     void mReadMemoryClick();
     void mSaveTraceClick();
     void mOpenPdfClick();

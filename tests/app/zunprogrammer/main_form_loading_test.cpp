@@ -45,7 +45,6 @@ TEST_P(LoadCurrentFile, LeavesWhatTheUserExpects)
 
     const app::MainFormControls& controls = sandbox.Main().Controls();
 
-    const app::FileBrowserControls& browser = sandbox.Main().Browser().Controls();
     const QString current = QLatin1String(row.current);
     EXPECT_EQ(sandbox.Main().CurrentFileName(), current.isEmpty() ? QString() : sandbox.Path(current));
     EXPECT_EQ(controls.rcName->text(), QString::fromUtf8(row.model));
@@ -164,7 +163,6 @@ TEST_P(LoadEndingEarly, LeavesNothingOfTheLoadOnShow)
     const QString failing = sandbox.WriteFile(QLatin1String(row.fileName), row.bytes);
     sandbox.Start();
     const app::MainFormControls& controls = sandbox.Main().Controls();
-    const app::FileBrowserControls& browser = sandbox.Main().Browser().Controls();
     sandbox.ui->fileAnswers = {good, failing};
     controls.mOpenFile->trigger();
     ASSERT_EQ(controls.statusSize->text(), QStringLiteral("Size=300 Bytes"));
