@@ -1,11 +1,11 @@
 #pragma once
 
 #include "main_form_controls.h"
+#include "main_form_translation.h"
 #include "program_context.h"
 #include "update_messages.h"
 
 #include "zun/localisation/hint_show_hook.h"
-#include "zun/localisation/qt_translatable_window.h"
 #include "zun/localisation/te_language.h"
 
 #include <QMainWindow>
@@ -34,20 +34,6 @@ class PortSetting;
 class RemoteView;
 class StatusBarView;
 
-// The main window's view for the language component: its title is the translated caption
-// followed by the program's version, never twice.
-class MainFormTranslation final : public QtTranslatableWindow {
-public:
-    explicit MainFormTranslation(QWidget& window);
-    QString Caption() const override { return caption_; }
-    void SetCaption(const QString& text) override;
-    // Title := caption + " - [" + version + "]".
-    void RebuildTitle();
-
-private:
-    QString caption_ = QStringLiteral("ZUN Programmer");
-};
-
 // What the main window may ask of the program's other windows: each shows a fresh instance,
 // modally.
 struct OtherWindows {
@@ -63,8 +49,7 @@ struct OtherWindows {
 // and unpacks; the status bar (StatusBarView) shows the archiver's work; the remote's picture
 // (RemoteView); the port box's setting (PortSetting); the batch line (RunBatchCommandLine). The
 // handlers keep the design's names and only call into them.
-// Its files: main_form.cpp (start-up, wiring, settings, command line, end), main_form_commands.cpp
-// (the commands and their outcomes), main_form_layout.cpp.
+// Its files: main_form.cpp (start-up, wiring, commands, outcomes, end), main_form_layout.cpp.
 class TMainForm final : public QMainWindow {
     Q_OBJECT
 
@@ -119,7 +104,7 @@ private:
     QWidget* BuildRightColumn();
     void BuildStatus();
 
-    // The commands of the menus, the tool bar and the buttons (main_form_commands.cpp).
+    // The commands of the menus, the tool bar and the buttons.
     void cbComChange();
     void LoadCurrentFile(const QString& fileName);
     void mOpenFileClick();

@@ -3,6 +3,8 @@
 #include "failure_detail_text.h"
 #include "programmer_session.h"
 
+#include <QDir>
+
 namespace zun::app {
 
 namespace {
@@ -93,6 +95,33 @@ std::optional<OutcomeBox> OutcomeMessage(const Outcome& outcome, const TextLooku
             return SaveFailed(outcome, lookup);
         }
         return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<OutcomeBox> LoadMessage(const files::LoadedFile& loaded, const QString& fileName,
+                                      const TextLookup& lookup)
+{
+    switch (loaded.stop) {
+    case files::LoadStop::UnpackFailed:
+        return OutcomeBox{MessageKind::Error,
+                          QDir::toNativeSeparators(fileName) + QLatin1String("\r\n") + loaded.reason,
+                          QString()};
+    case files::LoadStop::ImageMissing:
+    case files::LoadStop::ReadFailed:
+        return OutcomeBox{MessageKind::Error, loaded.reason, QString()};
+    case files::LoadStop::NoImageInPackage:
+        return OutcomeBox{MessageKind::Error,
+                          LookedUpText(ResultTextId::NoImageInPackage, lookup)
+                              + QDir::toNativeSeparators(loaded.fileName),
+                          QString()};
+    case files::LoadStop::UnknownModel: {
+        const UserMessage unknown = UnknownModelMessage(lookup);
+        return OutcomeBox{unknown.kind, unknown.text, QString()};
+    }
+    case files::LoadStop::None:
+    case files::LoadStop::Busy:
+        break;
     }
     return std::nullopt;
 }

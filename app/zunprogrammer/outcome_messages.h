@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image_file_load.h"
 #include "update_messages.h"
 
 #include <QString>
@@ -24,5 +25,10 @@ struct OutcomeBox {
 // The box of an outcome, or none: a command refused while another runs, a backup or a read that
 // succeeded (the update follows; the file is asked for), a trace saved, a stop.
 std::optional<OutcomeBox> OutcomeMessage(const session::Outcome& outcome, const TextLookup& lookup);
+
+// The box of a load of `fileName` that ended early, or none (the file is current, or nothing was
+// loaded while the programmer was busy). A damaged package is named above the archive's text.
+std::optional<OutcomeBox> LoadMessage(const files::LoadedFile& loaded, const QString& fileName,
+                                      const TextLookup& lookup);
 
 }  // namespace zun::app

@@ -29,7 +29,7 @@ void Request(const std::function<void()>& request)
         request();
 }
 
-void ShowMessage(const BatchRequests& window, MessageKind kind, const std::string& text)
+void ShowBox(const BatchRequests& window, MessageKind kind, const std::string& text)
 {
     if (window.showMessage)
         window.showMessage(kind, text);
@@ -44,7 +44,7 @@ BatchOutcome Closing(BatchSwitch ran, const BatchParts& parts, int exitStatus)
 // A failed archiver run ends the batch run with its text in an error box and the window staying.
 BatchOutcome Failed(BatchSwitch ran, const BatchParts& parts, const files::ArchiveFailure& failure)
 {
-    ShowMessage(parts.window, MessageKind::Error, failure.text);
+    ShowBox(parts.window, MessageKind::Error, failure.text);
     const int status = failure.kind ? exit_status::ForArchiveError(ArchiveError(*failure.kind, failure.text))
                                     : exit_status::kSoftware;
     return BatchOutcome{ran, status, false};
@@ -57,7 +57,7 @@ bool RefusesName(const BatchParts& parts, const std::string& name)
     const std::optional<std::string> refusal =
         app::RefusedNameMessage(name, parts.window.Text(app::ResultTextId::UnusableName));
     if (refusal)
-        ShowMessage(parts.window, MessageKind::Error, *refusal);
+        ShowBox(parts.window, MessageKind::Error, *refusal);
     return refusal.has_value();
 }
 
@@ -73,7 +73,7 @@ BatchOutcome RunPacking(const BatchRequest& request, const BatchParts& parts, co
         return Closing(request.kind, parts, exit_status::kUsage);
     // Packing a folder that is not there would report an empty package as done.
     if (!fs::FolderExists(paths.OnDisk(source))) {
-        ShowMessage(parts.window, MessageKind::Error, std::string(kNoSourceFolderPrefix) + source);
+        ShowBox(parts.window, MessageKind::Error, std::string(kNoSourceFolderPrefix) + source);
         return Closing(request.kind, parts, exit_status::kNoInput);
     }
 
@@ -99,7 +99,7 @@ BatchOutcome RunPacking(const BatchRequest& request, const BatchParts& parts, co
     if (packed.failure)
         return Failed(request.kind, parts, *packed.failure);
     if (!packed.notice.empty())
-        ShowMessage(parts.window, MessageKind::Error, packed.notice);
+        ShowBox(parts.window, MessageKind::Error, packed.notice);
 
     name = paths.Shown(packed.resultFileName, resultFromRelative);
     parts.view.ShowFileName(name);
@@ -107,7 +107,7 @@ BatchOutcome RunPacking(const BatchRequest& request, const BatchParts& parts, co
     // Without a package the archiver's empty-folder message has said why.
     if (name.empty())
         return Closing(request.kind, parts, exit_status::kNoInput);
-    ShowMessage(parts.window, MessageKind::Information, PackingDoneMessage(source, name));
+    ShowBox(parts.window, MessageKind::Information, PackingDoneMessage(source, name));
     return Closing(request.kind, parts, exit_status::kSuccess);
 }
 
@@ -121,11 +121,11 @@ BatchOutcome RunUnpacking(const BatchRequest& request, const BatchParts& parts,
         parts.view.ShowFileName(package);
     }
     if (!path_text::HasExtension(package, path_text::kPackageExtension)) {
-        ShowMessage(parts.window, MessageKind::Error, std::string(kOnlyPackagesMessage));
+        ShowBox(parts.window, MessageKind::Error, std::string(kOnlyPackagesMessage));
         return Closing(request.kind, parts, exit_status::kUsage);
     }
     if (!fs::FileExists(paths.OnDisk(package))) {
-        ShowMessage(parts.window, MessageKind::Error, std::string(kNoFileMessage));
+        ShowBox(parts.window, MessageKind::Error, std::string(kNoFileMessage));
         return Closing(request.kind, parts, exit_status::kNoInput);
     }
     const std::string& destination = request.destinationFolder;
@@ -144,10 +144,10 @@ BatchOutcome RunUnpacking(const BatchRequest& request, const BatchParts& parts,
     parts.view.ShowFileName(image);
     parts.view.ShowResult(image);
     if (!unpacked.resultFileName.empty() && fs::FileExists(unpacked.resultFileName)) {
-        ShowMessage(parts.window, MessageKind::Information, UnpackingDoneMessage(package, destination));
+        ShowBox(parts.window, MessageKind::Information, UnpackingDoneMessage(package, destination));
         return Closing(request.kind, parts, exit_status::kSuccess);
     }
-    ShowMessage(parts.window, MessageKind::Error, std::string(kNoFileMessage));
+    ShowBox(parts.window, MessageKind::Error, std::string(kNoFileMessage));
     return Closing(request.kind, parts, exit_status::kNoInput);
 }
 

@@ -57,6 +57,9 @@ struct ArchiveOutcome {
 class ArchiveJob {
 public:
     explicit ArchiveJob(ArchiveView& view);
+    ArchiveJob(const ArchiveJob&) = delete;
+    ArchiveJob& operator=(const ArchiveJob&) = delete;
+    virtual ~ArchiveJob() = default;
 
     // How the view is given the names of the files the archiver reports (by default as the
     // archiver has them).
@@ -68,7 +71,8 @@ public:
     ArchiveOutcome Pack(const std::string& folder, bool recursive, const std::string& package,
                         const std::string& outputFolder = {});
     // Unpacks `package` into `folder` with its stored folders, replacing files of the same names.
-    ArchiveOutcome Unpack(const std::string& package, const std::string& folder);
+    // (Virtual for the tests' stand-ins of what an unpacking may end in.)
+    virtual ArchiveOutcome Unpack(const std::string& package, const std::string& folder);
 
 private:
     ArchiveOutcome Run(TJvZlibMultiple& archiver, const std::function<void()>& work);

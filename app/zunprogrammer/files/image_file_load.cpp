@@ -37,13 +37,13 @@ std::optional<QByteArray> ReadWholeFile(const QString& fileName, QString& reason
 
 }  // namespace
 
-LoadedFile LoadImageFile(const QString& fileName, const PackageUnpacking& unpack)
+LoadedFile LoadImageFile(const QString& fileName, ArchiveJob& job)
 {
     LoadedFile loaded;
     loaded.fileName = fileName;
     if (HasExtension(fileName, app::ExtensionText(path_text::kPackageExtension))) {
         const ArchiveOutcome unpacked =
-            unpack(fileName.toStdString(), QFileInfo(fileName).absolutePath().toStdString());
+            job.Unpack(fileName.toStdString(), QFileInfo(fileName).absolutePath().toStdString());
         if (unpacked.failure) {
             loaded.stop = LoadStop::UnpackFailed;
             loaded.reason = QString::fromStdString(unpacked.failure->text);

@@ -6,14 +6,10 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <string>
 
 namespace zun::files {
-
-// Unpacks a package into a folder: ArchiveJob::Unpack of a job that shows its work, or a stand-in.
-using PackageUnpacking = std::function<ArchiveOutcome(const std::string& package, const std::string& folder)>;
 
 // Where loading a file stopped.
 enum class LoadStop {
@@ -39,7 +35,8 @@ struct LoadedFile {
 
 // Making a file current, without a window: a package ("*.eez", the extension compared byte for
 // byte) is first unpacked into its own folder and its last image taken; the image is read whole
-// and its first six bytes pick the remote's model and picture.
-LoadedFile LoadImageFile(const QString& fileName, const PackageUnpacking& unpack);
+// and its first six bytes pick the remote's model and picture. The package is unpacked by `job`,
+// whose view shows the work.
+LoadedFile LoadImageFile(const QString& fileName, ArchiveJob& job);
 
 }  // namespace zun::files

@@ -84,7 +84,7 @@ void ProgrammerSession::SetPort(const app::PortChoice& port)
     FProg->SetPortName(port.device.toStdString());
 }
 
-files::LoadedFile ProgrammerSession::Load(const QString& fileName, files::ArchiveView& view)
+files::LoadedFile ProgrammerSession::MakeCurrent(const QString& fileName, files::ArchiveView& view)
 {
     if (IsBusy()) {
         files::LoadedFile refused;
@@ -93,10 +93,7 @@ files::LoadedFile ProgrammerSession::Load(const QString& fileName, files::Archiv
         return refused;
     }
     files::ArchiveJob job(view);
-    files::LoadedFile loaded =
-        files::LoadImageFile(fileName, [&job](const std::string& package, const std::string& folder) {
-            return job.Unpack(package, folder);
-        });
+    files::LoadedFile loaded = files::LoadImageFile(fileName, job);
     switch (loaded.stop) {
     case files::LoadStop::None:
     case files::LoadStop::UnknownModel:

@@ -86,7 +86,7 @@ struct RemoteMemory {
 // One command runs at a time. Update and Read run on the cycle's thread: Busy is emitted as each
 // engine run starts, Progress as it goes, and Finished once the command has ended (also when it
 // was refused). SaveMemory and SaveTrace end at once, with their Finished. Nothing of the engine
-// may be touched while IsBusy(); Load and CloseFile refuse then.
+// may be touched while IsBusy(); MakeCurrent and CloseFile refuse then.
 class ProgrammerSession final : public QObject {
     Q_OBJECT
 
@@ -106,7 +106,7 @@ public:
     // Makes a file current: a package is unpacked beside itself (its work shown by `view`) and its
     // last image taken; an image of a known model becomes the image every update writes. A load
     // that ends early leaves no file current. Refused (LoadStop::Busy) while a command runs.
-    files::LoadedFile Load(const QString& fileName, files::ArchiveView& view);
+    files::LoadedFile MakeCurrent(const QString& fileName, files::ArchiveView& view);
     void CloseFile();
     const QString& CurrentFileName() const { return FFileName; }
     const std::optional<app::RemoteModel>& Model() const { return model_; }

@@ -13,11 +13,23 @@ namespace {
 using files::LoadStop;
 
 // The archiver with nothing shown.
-files::ArchiveOutcome PlainUnpack(const std::string& package, const std::string& folder)
-{
-    files::ArchiveView nothingShown;
-    return files::ArchiveJob(nothingShown).Unpack(package, folder);
-}
+files::ArchiveView nothingShown;
+
+// An unpacking that reports an image it did not leave behind.
+class UnpackingWithoutTheImage final : public files::ArchiveJob {
+public:
+    explicit UnpackingWithoutTheImage(std::string image) : ArchiveJob(nothingShown), image_(std::move(image))
+    {}
+    files::ArchiveOutcome Unpack(const std::string&, const std::string&) override
+    {
+        files::ArchiveOutcome unpacked;
+        unpacked.resultFileName = image_;
+        return unpacked;
+    }
+
+private:
+    std::string image_;
+};
 
 std::string Image(const std::string& signature, std::size_t length)
 {
@@ -49,8 +61,9 @@ TEST_P(LoadImageFile, ReturnsTheImageOrWhereItStopped)
     const LoadRow& row = GetParam();
     TempFolder folder;
     WriteFile(folder / row.fileName, row.bytes);
+    files::ArchiveJob plain(nothingShown);
     const files::LoadedFile loaded =
-        files::LoadImageFile(QString::fromStdString(folder / row.fileName), PlainUnpack);
+        files::LoadImageFile(QString::fromStdString(folder / row.fileName), plain);
 
     EXPECT_EQ(loaded.stop, row.stop);
     EXPECT_EQ(loaded.unpacked, row.unpacked);
@@ -102,20 +115,18 @@ TEST(LoadImageFileStops, AtAFolderAndAtAnImageThePackageDidNotLeave)
 {
     TempFolder folder;
     QDir().mkpath(QString::fromStdString(folder / "folder.eep"));
+    files::ArchiveJob plain(nothingShown);
     const files::LoadedFile directory =
-        files::LoadImageFile(QString::fromStdString(folder / "folder.eep"), PlainUnpack);
+        files::LoadImageFile(QString::fromStdString(folder / "folder.eep"), plain);
     EXPECT_EQ(directory.stop, LoadStop::ReadFailed);
     EXPECT_TRUE(directory.reason.startsWith(QStringLiteral("Cannot open file")))
         << directory.reason.toStdString();
 
     WriteFile(folder / "p.eez", "");
     const std::string gone = folder / "gone.eep";
-    const files::LoadedFile missing = files::LoadImageFile(QString::fromStdString(folder / "p.eez"),
-                                                           [&](const std::string&, const std::string&) {
-                                                               files::ArchiveOutcome unpacked;
-                                                               unpacked.resultFileName = gone;
-                                                               return unpacked;
-                                                           });
+    UnpackingWithoutTheImage withoutImage(gone);
+    const files::LoadedFile missing =
+        files::LoadImageFile(QString::fromStdString(folder / "p.eez"), withoutImage);
     EXPECT_EQ(missing.stop, LoadStop::ImageMissing);
     EXPECT_FALSE(missing.unpacked);
     EXPECT_EQ(missing.reason, QStringLiteral("Niepoprawny format pliku: ") + QString::fromStdString(gone));

@@ -79,7 +79,8 @@ protected:
         file.write(image);
         file.close();
         files::ArchiveView nothingShown;
-        ASSERT_EQ(session.Load(Path(QStringLiteral("T.eep")), nothingShown).stop, files::LoadStop::None);
+        ASSERT_EQ(session.MakeCurrent(Path(QStringLiteral("T.eep")), nothingShown).stop,
+                  files::LoadStop::None);
     }
 
     static std::string Name(Command command)
@@ -379,7 +380,7 @@ TEST_F(SessionWhileBusy, RefusesEveryOtherCommandAndTheImageStays)
         EXPECT_EQ(refused.result, Result::Busy) << Name(refused.command);
     }
     files::ArchiveView nothingShown;
-    EXPECT_EQ(session.Load(Path(QStringLiteral("S.eep")), nothingShown).stop, files::LoadStop::Busy);
+    EXPECT_EQ(session.MakeCurrent(Path(QStringLiteral("S.eep")), nothingShown).stop, files::LoadStop::Busy);
     session.CloseFile();
     EXPECT_EQ(session.CurrentFileName(), Path(QStringLiteral("T.eep")));
     EXPECT_EQ(session.Engine().Image(), AsVector(image));
