@@ -42,13 +42,6 @@ constexpr int kLeftColumnWidth = 232;
 constexpr int kProgressBarHeight = 20;
 constexpr int kStatusBarHeight = 19;
 
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QAction* MenuEntry(QWidget* owner, const char* name, const QString& caption, ToolIcon icon)
 {
     auto* action = Named(new QAction(ToolIconImage(icon), caption, owner), name);

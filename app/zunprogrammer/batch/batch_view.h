@@ -22,9 +22,6 @@ inline constexpr std::string_view kCompressionModeOpenFilter =
 // nothing is shown. Texts are UTF-8.
 class BatchView {
 public:
-    BatchView() = default;
-    BatchView(const BatchView&) = delete;
-    BatchView& operator=(const BatchView&) = delete;
     virtual ~BatchView() = default;
 
     virtual void ShowSrcFolder(const std::string& /*text*/) {}

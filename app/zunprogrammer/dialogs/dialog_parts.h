@@ -8,7 +8,16 @@
 
 namespace zun::app {
 
-// Pieces the small windows share: controls placed at fixed positions, carrying their names.
+// Pieces the windows share: controls placed at fixed positions, carrying their names.
+
+// The widget (or action) given its design name as its object name: language files address it by it.
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
 QLabel* PlacedLabel(QWidget* parent, const char* name, const QString& text, QRect place,
                     Qt::Alignment alignment = Qt::AlignCenter);
 QFrame* BevelPanel(QWidget* parent, QRect place);

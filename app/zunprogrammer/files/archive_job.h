@@ -17,9 +17,6 @@ namespace zun::files {
 // batch line's stand-ins. Each event shows nothing unless the view says otherwise.
 class ArchiveView {
 public:
-    ArchiveView() = default;
-    ArchiveView(const ArchiveView&) = delete;
-    ArchiveView& operator=(const ArchiveView&) = delete;
     virtual ~ArchiveView() = default;
 
     // The work begins: the hourglass, status panel 1 emptied, the progress bar emptied.
@@ -57,8 +54,6 @@ struct ArchiveOutcome {
 class ArchiveJob {
 public:
     explicit ArchiveJob(ArchiveView& view);
-    ArchiveJob(const ArchiveJob&) = delete;
-    ArchiveJob& operator=(const ArchiveJob&) = delete;
     virtual ~ArchiveJob() = default;
 
     // How the view is given the names of the files the archiver reports (by default as the

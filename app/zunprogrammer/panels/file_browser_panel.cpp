@@ -1,5 +1,6 @@
 #include "file_browser_panel.h"
 
+#include "dialogs/dialog_parts.h"
 #include "file_kinds.h"
 #include "programmer_session.h"
 #include "widgets/directory_list_box.h"
@@ -11,17 +12,6 @@
 #include <QVBoxLayout>
 
 namespace zun::app {
-
-namespace {
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-}  // namespace
 
 FileBrowserPanel::FileBrowserPanel(const session::ProgrammerSession& session, QWidget* parent)
     : QWidget(parent), session_(session)
