@@ -1,48 +1,38 @@
 #pragma once
 
 #include "main_form_controls.h"
+#include "main_form_translation.h"
 #include "program_context.h"
 #include "update_messages.h"
 
 #include "zun/localisation/hint_show_hook.h"
-#include "zun/localisation/qt_translatable_window.h"
 #include "zun/localisation/te_language.h"
 
 #include <QMainWindow>
 
-class QFileDialog;
-class QLabel;
-#include <QPixmap>
-#include <QUrl>
-
 #include <functional>
 #include <memory>
-#include <vector>
+
+class QFileDialog;
+class QLabel;
+class QUrl;
 
 namespace zun {
 class TMemProg;
 }  // namespace zun
 
+namespace zun::session {
+class ProgrammerSession;
+struct Outcome;
+}  // namespace zun::session
+
 namespace zun::app {
 
 class CompressionTab;
-class CycleRunner;
-class MainFormStatus;
+class FileBrowserPanel;
 class PortSetting;
-
-// The main window's view for the language component: its title is the translated caption
-// followed by the program's version, never twice.
-class MainFormTranslation final : public QtTranslatableWindow {
-public:
-    explicit MainFormTranslation(QWidget& window);
-    QString Caption() const override { return caption_; }
-    void SetCaption(const QString& text) override;
-    // Title := caption + " - [" + version + "]".
-    void RebuildTitle();
-
-private:
-    QString caption_ = QStringLiteral("ZUN Programmer");
-};
+class RemoteView;
+class StatusBarView;
 
 // What the main window may ask of the program's other windows: each shows a fresh instance,
 // modally.
@@ -52,16 +42,14 @@ struct OtherWindows {
     std::function<void()> showHelpForm;
 };
 
-// The main window: the file browser, the update road, the menus and the tool bar; owner of the
-// programmer engine and of the current file. Its handlers keep the design's names and forward
-// to the objects that own each road: the compression tab (CompressionTab), the status and
-// progress bars with the package archiver (MainFormStatus), loading a file (LoadImageFile), the
-// programming cycle (CycleRunner), the port box's setting (PortSetting), the batch run (through
-// MainFormBatchHost). Its own files:
-// main_form.cpp (start-up, paint, end), main_form_layout.cpp, main_form_port.cpp,
-// main_form_current_file.cpp, main_form_update.cpp, main_form_browser.cpp,
-// main_form_compression.cpp, main_form_batch.cpp, main_form_commands.cpp, main_form_backup.cpp,
-// main_form_trace.cpp.
+// The main window: the layout, the menus and the tool bar, the message boxes and the language,
+// and the wiring of the objects that do the work. The programmer's session
+// (session::ProgrammerSession) owns the engine, the current file and the commands; the file
+// browser (FileBrowserPanel) says what the user chose; the compression tab (CompressionTab) packs
+// and unpacks; the status bar (StatusBarView) shows the archiver's work; the remote's picture
+// (RemoteView); the port box's setting (PortSetting); the batch line (RunBatchCommandLine). The
+// handlers keep the design's names and only call into them.
+// Its files: main_form.cpp (start-up, wiring, commands, outcomes, end), main_form_layout.cpp.
 class TMainForm final : public QMainWindow {
     Q_OBJECT
 
@@ -70,8 +58,11 @@ public:
     ~TMainForm() override;
 
     const MainFormControls& Controls() const { return controls_; }
-    TMemProg& Engine() { return *FProg; }
-    const QString& CurrentFileName() const { return FFileName; }
+    FileBrowserPanel& Browser() { return *browser_; }
+    CompressionTab& Compression() { return *compression_; }
+    session::ProgrammerSession& Session() { return *session_; }
+    TMemProg& Engine();
+    const QString& CurrentFileName() const;
     TELanguage& Language() { return Lg; }
     bool CycleRunning() const;
     // A batch switch did its work and asked the window to close.
@@ -92,11 +83,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Start-up and end (main_form.cpp).
+    // Start-up, wiring and end.
     void FormCreate();
+    void ConnectParts();
     void FormPaint();
     void FormDestroy();
     void ApplyCreationRule();
+    void LoadConfig();
+    void SaveConfig();
+    void mBackupBeforeUpdateClick(bool checked);
+    void HandleCommandLine();
+    void ShowCompressionMode();
 
     // Layout (main_form_layout.cpp).
     void BuildWindow();
@@ -104,87 +101,35 @@ private:
     void BuildToolBar();
     QWidget* BuildLeftColumn();
     QWidget* BuildUpdateTab();
-    void BuildCompressionTab();
     QWidget* BuildRightColumn();
     void BuildStatus();
-    void LoadPictures();
 
-    // Port (main_form_port.cpp).
-    void LoadConfig();
-    void SaveConfig();
+    // The commands of the menus, the tool bar and the buttons.
     void cbComChange();
-
-    // Current file (main_form_current_file.cpp): the only place FFileName changes.
     void LoadCurrentFile(const QString& fileName);
-    void AbandonCurrentFile();
-    void EndLoadEarly();
-    void HighlightCurrentImage();
-    void ShowModel(int pictureIndex, const QString& name);
-    void ClearModelDisplay();
-
-    // Update command (main_form_update.cpp).
-    void BAutoClick();
-    void CycleStarted();
-    void CycleEnded(int result);
-    void SetCycleControlsEnabled(bool enabled);
-    // What the result box of an engine run shows under "Show Details": the port's reason for 1,
-    // the failure's translated detail for 2 and 3.
-    QString FailureDetailFor(int result) const;
-
-    // Reading the remote's memory into a file and the backup before an update
-    // (main_form_backup.cpp).
-    enum class ReadPurpose {
-        File,
-        Backup
-    };
-    void PrepareReadCommands();
-    void mReadMemoryClick();
-    void mBackupBeforeUpdateClick(bool checked);
-    void StartRead(ReadPurpose purpose);
-    void ReadEnded(int result);
-    QString ReadFailureText(int result) const;
-    bool SaveBackup(QString& path, QString& reason) const;
-    void SaveReadMemory();
-    void SetEngineFileCommandsEnabled(bool enabled);
-
-    // The last cycle's bus trace (main_form_trace.cpp).
-    void mSaveTraceClick();
-
-    // File browser and file commands (main_form_browser.cpp).
-    void AimBrowserAt(const QString& folder);
-    void cbDriveChange();
-    void lbDirectoryChange();
-    void FileListBox1DblClick();
-    void lbFileKeyDown(int key);
-    void lbFileChange();
-    void lbFileVerClick();
     void mOpenFileClick();
     void mCloseFileClick();
-
-    // Compression tab (main_form_compression.cpp).
-    void edSrcFolderChange();
-    void edFilenameChange();
-    void edDestFolderChange();
-    void btnDestFolderClick();
-    void btnCompressClick();
-    void btnUnCompressClick();
-    void RedrawBrowser();
-    // A package or folder name no file may have: an error box naming it, and true.
-    bool RefusesName(const QString& name);
-
-    // Command line (main_form_batch.cpp).
-    void HandleCommandLine();
-    void ShowCompressionMode();
-
-    // Commands (main_form_commands.cpp).
-    void mmLanguageClick();
-    void mHelpClick();
-    void mmAboutClick();
-    void mCloseClick();
+    void BAutoClick();
+    void mReadMemoryClick();
+    void mSaveTraceClick();
     void mOpenPdfClick();
     void mPrintClick();
     void mPrintSetupClick();
     void mSearchClick();
+    void mmLanguageClick();
+    void mHelpClick();
+    void mmAboutClick();
+    void mCloseClick();
+
+    // What the session says: a command's outcome in its box, the controls back.
+    void SessionFinished(const session::Outcome& outcome);
+    void SetCycleControlsEnabled(bool enabled);
+    void EndLoadEarly();
+    // The save-file box opened on `suggested`; the chosen file is handed to `save`.
+    void SaveWithChooser(const QString& suggested, const QString& filter,
+                         const std::function<void(const QString&)>& save);
+
+    // The window's ways of talking to the user.
     void ShowMessage(MessageKind kind, const QString& text, const QString& detail = QString());
     // The translated text of a key of the current language file, or the built-in text.
     TextLookup Translations() const;
@@ -198,17 +143,13 @@ private:
     ProgramContext& context_;
     OtherWindows otherWindows_;
     MainFormControls controls_;
-    std::unique_ptr<MainFormStatus> status_;
+    std::unique_ptr<session::ProgrammerSession> session_;
+    std::unique_ptr<StatusBarView> status_;
+    std::unique_ptr<RemoteView> remote_;
     std::unique_ptr<PortSetting> port_;
+    FileBrowserPanel* browser_ = nullptr;  // owned by the left column
     CompressionTab* compression_ = nullptr;  // owned by the tab widget
-    std::vector<QPixmap> ImageList;  // the six remote pictures, each drawn when first shown
     QString openFilter_;  // OpenDialog1's filter, kept until the box is built
-
-    std::unique_ptr<CycleRunner> cycle_;
-    std::unique_ptr<TMemProg> FProg;
-    std::vector<std::uint8_t> readMemory_;  // the cycle's thread fills it until ReadFinished
-    ReadPurpose readPurpose_ = ReadPurpose::File;
-    QString FFileName;
 
     TELanguage Lg;
     MainFormTranslation translation_;

@@ -1,10 +1,8 @@
 #pragma once
 
 class QAction;
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -16,13 +14,11 @@ class QWidget;
 
 namespace zun::app {
 
-class DirectoryListBox;
-class DriveComboBox;
-class FileListBox;
 class PortComboBox;
 
-// The main window's controls, each carrying its name as its object name (language files
-// address them by it). Qt owns them through the window.
+// The main window's own controls, each carrying its name as its object name (language files
+// address them by it). Qt owns them through the window. The file browser and the compression tab
+// hold theirs (FileBrowserControls, CompressionControls).
 struct MainFormControls {
     // Menus and their entries (one action for the menu entry and its tool button).
     QMenu* mmFile = nullptr;
@@ -47,10 +43,6 @@ struct MainFormControls {
     QLabel* lbCom = nullptr;
     PortComboBox* cbCom = nullptr;
 
-    DriveComboBox* cbDrive = nullptr;
-    DirectoryListBox* lbDirectory = nullptr;
-    FileListBox* lbFile = nullptr;
-
     QTabWidget* PageCom = nullptr;
     QWidget* TabSheet1 = nullptr;
     QGroupBox* gbUpdate = nullptr;
@@ -58,18 +50,9 @@ struct MainFormControls {
     QPushButton* bUpdate = nullptr;
     QPushButton* bInstruction = nullptr;
 
-    QWidget* TabSheet2 = nullptr;
-    QLineEdit* edSrcFolder = nullptr;
-    QLineEdit* edFilename = nullptr;
-    QLineEdit* edDestFolder = nullptr;
-    QPushButton* btnDestFolder = nullptr;
-    QPushButton* btnCompress = nullptr;
-    QPushButton* btnUnCompress = nullptr;
-
     QLabel* rcImage = nullptr;
     QLabel* rcName = nullptr;
     QLabel* lbVer = nullptr;
-    FileListBox* lbFileVer = nullptr;
 
     QProgressBar* ProgressBar = nullptr;
     QStatusBar* StatusBar = nullptr;

@@ -4,12 +4,13 @@
 #include "main_form.h"
 
 #include "artwork_names.h"
-#include "compression_tab.h"
 #include "dialogs/dialog_parts.h"
+#include "panels/compression_tab.h"
+#include "panels/file_browser_panel.h"
+#include "panels/remote_view.h"
+#include "panels/status_bar_view.h"
 #include "port_choice.h"
-#include "widgets/directory_list_box.h"
-#include "widgets/drive_combo_box.h"
-#include "widgets/file_list_box.h"
+#include "programmer_session.h"
 #include "widgets/markup_label.h"
 #include "widgets/port_combo_box.h"
 #include "widgets/tool_bar_button.h"
@@ -41,13 +42,6 @@ constexpr int kLeftColumnWidth = 232;
 constexpr int kProgressBarHeight = 20;
 constexpr int kStatusBarHeight = 19;
 
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QAction* MenuEntry(QWidget* owner, const char* name, const QString& caption, ToolIcon icon)
 {
     auto* action = Named(new QAction(ToolIconImage(icon), caption, owner), name);
@@ -71,8 +65,13 @@ void TMainForm::BuildWindow()
     setFont(DesignFont());
     BuildMenus();
     BuildToolBar();
-
+    // The status bar and the progress bar first: the roads of the columns show their work there.
     auto* central = new QWidget(this);
+    controls_.ProgressBar = Named(new QProgressBar(central), "ProgressBar");
+    BuildStatus();
+    status_ = std::make_unique<StatusBarView>(*controls_.StatusBar, *controls_.statusSize,
+                                              *controls_.statusFile, *controls_.ProgressBar);
+
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -84,7 +83,6 @@ void TMainForm::BuildWindow()
     columns->addWidget(BuildRightColumn(), 1);
     column->addWidget(back, 1);
 
-    controls_.ProgressBar = Named(new QProgressBar(central), "ProgressBar");
     controls_.ProgressBar->setFixedHeight(kProgressBarHeight);
     controls_.ProgressBar->setTextVisible(false);
     controls_.ProgressBar->setRange(0, 100);
@@ -95,9 +93,6 @@ void TMainForm::BuildWindow()
     controls_.ProgressBar->setAutoFillBackground(true);
     column->addWidget(controls_.ProgressBar);
     setCentralWidget(central);
-
-    BuildStatus();
-    LoadPictures();
 
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -229,33 +224,19 @@ QWidget* TMainForm::BuildLeftColumn()
     layout->setContentsMargins(2, 2, 0, 2);
     layout->setSpacing(2);
 
-    controls_.cbDrive = Named(new DriveComboBox(left), "cbDrive");
-    controls_.lbDirectory = Named(new DirectoryListBox(left), "lbDirectory");
-    controls_.lbDirectory->setFixedHeight(118);
-    controls_.lbFile = Named(new FileListBox(left), "lbFile");
+    browser_ = new FileBrowserPanel(*session_, left);
     controls_.PageCom = Named(new QTabWidget(left), "PageCom");
     controls_.PageCom->setFixedHeight(216);
     controls_.TabSheet1 = Named(BuildUpdateTab(), "TabSheet1");
-    BuildCompressionTab();  // TabSheet2
+    compression_ = new CompressionTab(
+        *context_.ui, *status_, [this](const QString& text) { ShowMessage(MessageKind::Error, text); },
+        Translations());  // TabSheet2
     controls_.PageCom->addTab(controls_.TabSheet1, QStringLiteral("Aktualizacja"));
-    controls_.PageCom->addTab(controls_.TabSheet2, QStringLiteral("Kompresja"));
+    controls_.PageCom->addTab(compression_, QStringLiteral("Kompresja"));
     controls_.PageCom->setCurrentIndex(0);
 
-    layout->addWidget(controls_.cbDrive);
-    layout->addWidget(controls_.lbDirectory);
-    layout->addWidget(controls_.lbFile, 1);
+    layout->addWidget(browser_, 1);
     layout->addWidget(controls_.PageCom);
-
-    // The toolkit's links: the drive box moves the folder list, the folder list moves the
-    // file list; then the window's own handlers run.
-    connect(controls_.cbDrive, &DriveComboBox::Changed, this, [this] { cbDriveChange(); });
-    connect(controls_.lbDirectory, &DirectoryListBox::Changed, this, [this] {
-        controls_.lbFile->SetDirectory(controls_.lbDirectory->Directory());
-        lbDirectoryChange();
-    });
-    connect(controls_.lbFile, &FileListBox::Clicked, this, [this] { FileListBox1DblClick(); });
-    connect(controls_.lbFile, &FileListBox::KeyPressed, this, [this](int key) { lbFileKeyDown(key); });
-    connect(controls_.lbFile, &FileListBox::Changed, this, [this] { lbFileChange(); });
     return left;
 }
 
@@ -304,19 +285,6 @@ QWidget* TMainForm::BuildUpdateTab()
     return tab;
 }
 
-void TMainForm::BuildCompressionTab()
-{
-    compression_ = new CompressionTab(*context_.ui, *status_,
-                                      [this](const QString& text) { ShowMessage(MessageKind::Error, text); });
-    compression_->Expose(controls_);
-    connect(controls_.edSrcFolder, &QLineEdit::textChanged, this, [this] { edSrcFolderChange(); });
-    connect(controls_.edFilename, &QLineEdit::textChanged, this, [this] { edFilenameChange(); });
-    connect(controls_.edDestFolder, &QLineEdit::textChanged, this, [this] { edDestFolderChange(); });
-    connect(controls_.btnDestFolder, &QPushButton::clicked, this, [this] { btnDestFolderClick(); });
-    connect(controls_.btnCompress, &QPushButton::clicked, this, [this] { btnCompressClick(); });
-    connect(controls_.btnUnCompress, &QPushButton::clicked, this, [this] { btnUnCompressClick(); });
-}
-
 QWidget* TMainForm::BuildRightColumn()
 {
     auto* right = new QWidget(this);
@@ -328,15 +296,10 @@ QWidget* TMainForm::BuildRightColumn()
     controls_.rcName->setGeometry(8, 420, 121, 16);
     controls_.lbVer = CentredBoldLabel(right, "lbVer", QStringLiteral("Wybierz plik:"));
     controls_.lbVer->setGeometry(8, 437, 121, 16);
-    controls_.lbFileVer = Named(new FileListBox(right), "lbFileVer");
-    controls_.lbFileVer->setGeometry(8, 455, 121, 36);
-    controls_.lbFileVer->SetMask(QStringLiteral("*.eep"));
-    connect(controls_.lbFileVer, &FileListBox::Clicked, this, [this] { lbFileVerClick(); });
-
-    // Both file lists echo their selection into the compression tab's file name.
-    const auto echo = [this](const QString& text) { compression_->SetFileName(text); };
-    controls_.lbFile->SetEcho(echo);
-    controls_.lbFileVer->SetEcho(echo);
+    browser_->PlaceHousingList(*right, {8, 455, 121, 36});
+    remote_ = std::make_unique<RemoteView>(
+        *controls_.rcImage, *controls_.rcName,
+        context_.remotePicture ? context_.remotePicture : RemoteView::PictureSource(&RemotePicture));
     return right;
 }
 
@@ -370,12 +333,6 @@ QFileDialog& TMainForm::OpenDialog()
     SetOpenFilter(openFilter_);
     FormPaint();  // a filter of the language file's, as on the window's next paint
     return *openDialog;
-}
-
-// Six places for the remote pictures: each is drawn when an image of its model is first shown.
-void TMainForm::LoadPictures()
-{
-    ImageList.assign(6, QPixmap());
 }
 
 }  // namespace zun::app

@@ -17,11 +17,12 @@ const QByteArray kDevice = "Device";
 
 constexpr int kDeviceRole = Qt::UserRole;
 
-// What the engine opens for an item: the item's text, or the device path of an extra item.
-QString PortNameOf(const QComboBox& box, int index)
+// An item as the user sees it, and what the engine opens for it: the item's text, or the device
+// path of an extra item.
+PortChoice PortOf(const QComboBox& box, int index)
 {
     const QVariant device = box.itemData(index, kDeviceRole);
-    return device.isValid() ? device.toString() : box.itemText(index);
+    return {box.itemText(index), device.isValid() ? device.toString() : box.itemText(index)};
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ PortSetting::PortSetting(QComboBox& box, QString settingsFile)
     : box_(box), settingsFile_(std::move(settingsFile))
 {}
 
-QString PortSetting::Load(std::function<std::vector<SerialDevice>()> reported)
+PortChoice PortSetting::Load(std::function<std::vector<SerialDevice>()> reported)
 {
     reported_ = std::move(reported);
     const IniFile settings(settingsFile_);
@@ -38,7 +39,7 @@ QString PortSetting::Load(std::function<std::vector<SerialDevice>()> reported)
     const QString device = QFile::decodeName(settings.ReadString(kConfig, kDevice, QByteArray()));
     const std::vector<SerialDevice> extra = device.isEmpty() ? std::vector<SerialDevice>{} : AddDevices();
     box_.setCurrentIndex(StartupPortIndex(com, device, extra));
-    return PortNameOf(box_, box_.currentIndex());
+    return PortOf(box_, box_.currentIndex());
 }
 
 void PortSetting::OfferDevices()
@@ -78,13 +79,13 @@ std::vector<SerialDevice> PortSetting::AddDevices()
     return extra;
 }
 
-std::optional<QString> PortSetting::Chosen() const
+std::optional<PortChoice> PortSetting::Chosen() const
 {
     const int index = box_.currentIndex();
     if (index < 0) {
         return std::nullopt;
     }
-    return PortNameOf(box_, index);
+    return PortOf(box_, index);
 }
 
 void PortSetting::Save() const

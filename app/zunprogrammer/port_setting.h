@@ -22,12 +22,12 @@ public:
     // Selects the remembered item: the port name the engine opens. The system is asked for its
     // serial devices (`reported`) only when an adapter is remembered, whose item must be there
     // to be selected; otherwise not before the list first opens (OfferDevices).
-    QString Load(std::function<std::vector<SerialDevice>()> reported);
+    PortChoice Load(std::function<std::vector<SerialDevice>()> reported);
     // Offers the reported adapters after the five items, asking the system each time the list
     // opens: adapters plugged in are added, those pulled out removed; the chosen item stays.
     void OfferDevices();
     // The port name of the chosen item; nothing while the box's text is no item.
-    std::optional<QString> Chosen() const;
+    std::optional<PortChoice> Chosen() const;
     void Save() const;
 
 private:

@@ -36,11 +36,15 @@ bool HasExtension(std::string_view path, std::string_view extension)
     return ExtractFileExt(path) == extension;
 }
 
+bool StartsWithDriveLetter(std::string_view path)
+{
+    return path.size() >= 2 && path[1] == ':'
+        && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
 std::size_t FindRefusedNameCharacter(std::string_view path)
 {
-    const bool drive = path.size() >= 2 && path[1] == ':'
-        && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-    for (std::size_t i = drive ? 2 : 0; i < path.size(); ++i) {
+    for (std::size_t i = StartsWithDriveLetter(path) ? 2 : 0; i < path.size(); ++i) {
         const auto byte = static_cast<unsigned char>(path[i]);
         if (byte < 0x20 || kRefusedNameCharacters.find(path[i]) != std::string_view::npos)
             return i;

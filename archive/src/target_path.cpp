@@ -4,17 +4,13 @@
 
 #include "zun/archive/archive_error.h"
 #include "zun/archive/file_system.h"
+#include "zun/archive/path_text.h"
 
 namespace zun::target_path {
 
 namespace {
 
 using package_format::kStoredDelimiter;
-
-bool IsAsciiLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 // ".", "..", and every hidden name: a package unpacked in a home folder must not plant start-up
 // files such as .bashrc or .config/autostart/x.desktop. Packages carry images and documents.
@@ -39,7 +35,7 @@ std::optional<UnsafeReason> UnsafeReasonOf(std::string_view text)
     constexpr std::string_view kDelimiters = "\\/";
     if (!text.empty() && kDelimiters.find(text.front()) != std::string_view::npos)
         return UnsafeReason::OutsideTarget;
-    if (text.size() >= 2 && IsAsciiLetter(text[0]) && text[1] == ':')
+    if (path_text::StartsWithDriveLetter(text))
         return UnsafeReason::OutsideTarget;
     bool hidden = false;
     for (std::size_t start = 0; start <= text.size();) {

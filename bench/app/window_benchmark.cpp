@@ -11,6 +11,8 @@
 // Run it under Xvfb (xvfb-run build/bench/app/window_benchmark) or offscreen.
 #include "dialogs/window_fonts.h"
 #include "main_form.h"
+#include "panels/compression_tab.h"
+#include "panels/file_browser_panel.h"
 #include "program_windows.h"
 #include "user_interaction.h"
 #include "widgets/file_list_box.h"
@@ -383,7 +385,7 @@ StartupFigures ProgramStartUp(int argc, char** argv, const QString& folder)
 
 void ClickPackage(zun::app::TMainForm& mainForm)
 {
-    QListWidget& list = *mainForm.Controls().lbFile;
+    QListWidget& list = *mainForm.Browser().Controls().lbFile;
     const QList<QListWidgetItem*> found = list.findItems(QStringLiteral("P.eez"), Qt::MatchExactly);
     if (found.size() != 1) {
         std::abort();

@@ -1,13 +1,11 @@
 #include "batch_run.h"
 
-#include <exception>
-
+#include "archive_job.h"
 #include "batch_messages.h"
+#include "refused_name.h"
 #include "working_folder_paths.h"
 #include "zun/app/archive_exit_status.h"
-#include "zun/archive/archive_error.h"
 #include "zun/archive/file_system.h"
-#include "zun/archive/jv_zlib_multiple.h"
 #include "zun/archive/path_text.h"
 
 namespace zun::batch {
@@ -17,7 +15,7 @@ namespace {
 // A name is looked for in a folder only when it names no drive.
 bool MayResolve(const std::string& name)
 {
-    return !name.empty() && name.find(':') == std::string::npos;
+    return !name.empty() && !path_text::StartsWithDriveLetter(name);
 }
 
 std::string Joined(const std::string& folder, const std::string& name)
@@ -25,178 +23,154 @@ std::string Joined(const std::string& folder, const std::string& name)
     return folder + fs::kPathDelimiter + name;
 }
 
-// Runs one archiver operation the way the window's start-up does: an error ends the batch run
-// with its text in an error box and the window staying, the cursor restored. Returns the exit
-// status of the failure, or exit_status::kSuccess when the operation returned.
-template <class Operation>
-int RunArchiverOperation(BatchHost& host, Operation&& operation)
+void Request(const std::function<void()>& request)
 {
-    try {
-        operation();
-        return exit_status::kSuccess;
-    } catch (const ArchiveError& error) {
-        host.SetBusyCursor(false);
-        host.ShowMessage(MessageKind::Error, error.what());
-        return exit_status::ForArchiveError(error);
-    } catch (const std::exception& error) {
-        host.SetBusyCursor(false);
-        host.ShowMessage(MessageKind::Error, error.what());
-        return exit_status::kSoftware;
-    }
+    if (request)
+        request();
 }
 
-void StartArchiverWork(BatchHost& host)
+void ShowBox(const BatchRequests& window, MessageKind kind, const std::string& text)
 {
-    host.SetBusyCursor(true);
-    host.SetStatusPanel1Text({});
-    host.ResetProgressBar();
+    if (window.showMessage)
+        window.showMessage(kind, text);
 }
 
-void InstallProgress(TJvZlibMultiple& archiver, BatchHost& host)
+BatchOutcome Closing(BatchSwitch ran, const BatchParts& parts, int exitStatus)
 {
-    archiver.OnProgress = [&host](TJvZlibMultiple&, std::int32_t position, std::int32_t total) {
-        host.ShowProgress(position, total);
-    };
-}
-
-BatchOutcome Closing(BatchSwitch ran, BatchHost& host, int exitStatus)
-{
-    host.RequestClose();
+    Request(parts.window.requestClose);
     return BatchOutcome{ran, exitStatus, true};
+}
+
+// A failed archiver run ends the batch run with its text in an error box and the window staying.
+BatchOutcome Failed(BatchSwitch ran, const BatchParts& parts, const files::ArchiveFailure& failure)
+{
+    ShowBox(parts.window, MessageKind::Error, failure.text);
+    const int status = failure.kind ? exit_status::ForArchiveError(ArchiveError(*failure.kind, failure.text))
+                                    : exit_status::kSoftware;
+    return BatchOutcome{ran, status, false};
 }
 
 // A name the run would write under that no file may have ("*", "a?.eez"): an error box naming
 // it, before anything is written.
-bool RefusesName(BatchHost& host, const std::string& name)
+bool RefusesName(const BatchParts& parts, const std::string& name)
 {
-    if (path_text::FindRefusedNameCharacter(name) == std::string::npos)
-        return false;
-    host.ShowMessage(MessageKind::Error, host.Text(app::ResultTextId::UnusableName) + ShownText(name));
-    return true;
+    const std::optional<std::string> refusal =
+        app::RefusedNameMessage(name, parts.window.Text(app::ResultTextId::UnusableName));
+    if (refusal)
+        ShowBox(parts.window, MessageKind::Error, *refusal);
+    return refusal.has_value();
 }
 
-BatchOutcome RunPacking(const BatchRequest& request, BatchHost& host, const WorkingFolderPaths& paths)
+BatchOutcome RunPacking(const BatchRequest& request, const BatchParts& parts, const WorkingFolderPaths& paths)
 {
-    host.SetSrcFolderText(request.sourceFolder);
-    host.SetFilenameText(request.packageName);
-    host.SetDestFolderText(request.destinationFolder);
-    if (RefusesName(host, host.FilenameText()))
-        return Closing(request.kind, host, exit_status::kUsage);
-    const std::string source = host.SrcFolderText();
+    const std::string& source = request.sourceFolder;
+    std::string name = request.packageName;
+    const std::string& destination = request.destinationFolder;
+    parts.view.ShowSrcFolder(source);
+    parts.view.ShowFileName(name);
+    parts.view.ShowDestFolder(destination);
+    if (RefusesName(parts, name))
+        return Closing(request.kind, parts, exit_status::kUsage);
     // Packing a folder that is not there would report an empty package as done.
     if (!fs::FolderExists(paths.OnDisk(source))) {
-        host.ShowMessage(MessageKind::Error, std::string(kNoSourceFolderPrefix) + source);
-        return Closing(request.kind, host, exit_status::kNoInput);
+        ShowBox(parts.window, MessageKind::Error, std::string(kNoSourceFolderPrefix) + source);
+        return Closing(request.kind, parts, exit_status::kNoInput);
     }
 
-    TJvZlibMultiple archiver;
-    const std::string destination = host.DestFolderText();
-    archiver.OutputFolder = paths.OnDisk(destination);
-
-    std::string name = host.FilenameText();
     if (MayResolve(name) && fs::FileExists(paths.OnDisk(Joined(source, name)))) {
         name = Joined(source, name);
-        host.SetFilenameText(name);
+        parts.view.ShowFileName(name);
     }
     if (!name.empty() && !path_text::HasExtension(name, path_text::kPackageExtension)) {
         name = path_text::ChangeFileExt(name, path_text::kPackageExtension);
-        host.SetFilenameText(name);
+        parts.view.ShowFileName(name);
     }
     // The archiver names a package without a given name inside the destination folder.
     const bool resultFromRelative =
         name.empty() ? WorkingFolderPaths::IsRelative(destination) : WorkingFolderPaths::IsRelative(name);
     const bool sourceRelative = WorkingFolderPaths::IsRelative(source);
 
-    StartArchiverWork(host);
-    InstallProgress(archiver, host);
-    archiver.OnCompressingFile = [&host, &paths, sourceRelative](TJvZlibMultiple&, const std::string& file) {
-        host.ShowCompressingFile(paths.Shown(file, sourceRelative));
-    };
-    archiver.ShowErrorMessage = [&host](const std::string& text) { host.ShowPackerMessage(text); };
-
+    files::ArchiveJob job(parts.progress);
+    job.SetShownName(
+        [&paths, sourceRelative](const std::string& file) { return paths.Shown(file, sourceRelative); });
     const bool recursive = request.kind == BatchSwitch::PackRecursive;
-    const int failure = RunArchiverOperation(
-        host, [&] { archiver.PackFolderToFile(paths.OnDisk(source), recursive, paths.OnDisk(name)); });
-    if (failure != exit_status::kSuccess)
-        return BatchOutcome{request.kind, failure, false};
+    const files::ArchiveOutcome packed =
+        job.Pack(paths.OnDisk(source), recursive, paths.OnDisk(name), paths.OnDisk(destination));
+    if (packed.failure)
+        return Failed(request.kind, parts, *packed.failure);
+    if (!packed.notice.empty())
+        ShowBox(parts.window, MessageKind::Error, packed.notice);
 
-    name = paths.Shown(archiver.ResultFileName, resultFromRelative);
-    host.SetFilenameText(name);
-    host.SetBusyCursor(false);
-    host.ResetProgressBar();
-    host.SetStatusPanel1Text(name);
-    // Without a package the archiver has shown its empty-folder message already.
+    name = paths.Shown(packed.resultFileName, resultFromRelative);
+    parts.view.ShowFileName(name);
+    parts.view.ShowResult(name);
+    // Without a package the archiver's empty-folder message has said why.
     if (name.empty())
-        return Closing(request.kind, host, exit_status::kNoInput);
-    host.ShowMessage(MessageKind::Information, PackingDoneMessage(source, name));
-    return Closing(request.kind, host, exit_status::kSuccess);
+        return Closing(request.kind, parts, exit_status::kNoInput);
+    ShowBox(parts.window, MessageKind::Information, PackingDoneMessage(source, name));
+    return Closing(request.kind, parts, exit_status::kSuccess);
 }
 
-BatchOutcome RunUnpacking(const BatchRequest& request, BatchHost& host, const WorkingFolderPaths& paths)
+BatchOutcome RunUnpacking(const BatchRequest& request, const BatchParts& parts,
+                          const WorkingFolderPaths& paths)
 {
-    host.SetFilenameText(request.packageName);
-    std::string package = host.FilenameText();
+    std::string package = request.packageName;
+    parts.view.ShowFileName(package);
     if (MayResolve(package) && fs::FileExists(paths.OnDisk(Joined(request.programFolder, package)))) {
         package = Joined(request.programFolder, package);
-        host.SetFilenameText(package);
+        parts.view.ShowFileName(package);
     }
     if (!path_text::HasExtension(package, path_text::kPackageExtension)) {
-        host.ShowMessage(MessageKind::Error, std::string(kOnlyPackagesMessage));
-        return Closing(request.kind, host, exit_status::kUsage);
+        ShowBox(parts.window, MessageKind::Error, std::string(kOnlyPackagesMessage));
+        return Closing(request.kind, parts, exit_status::kUsage);
     }
     if (!fs::FileExists(paths.OnDisk(package))) {
-        host.ShowMessage(MessageKind::Error, std::string(kNoFileMessage));
-        return Closing(request.kind, host, exit_status::kNoInput);
+        ShowBox(parts.window, MessageKind::Error, std::string(kNoFileMessage));
+        return Closing(request.kind, parts, exit_status::kNoInput);
     }
-    host.SetDestFolderText(request.destinationFolder);
-    const std::string destination = host.DestFolderText();
+    const std::string& destination = request.destinationFolder;
+    parts.view.ShowDestFolder(destination);
     const bool destinationRelative = WorkingFolderPaths::IsRelative(destination);
 
-    TJvZlibMultiple archiver;
-    StartArchiverWork(host);
-    InstallProgress(archiver, host);
-    archiver.OnDecompressingFile =
-        [&host, &paths, destinationRelative](TJvZlibMultiple&, const std::string& file, bool& writeFile) {
-            host.ShowDecompressingFile(paths.Shown(file, destinationRelative), writeFile);
-        };
+    files::ArchiveJob job(parts.progress);
+    job.SetShownName([&paths, destinationRelative](const std::string& file) {
+        return paths.Shown(file, destinationRelative);
+    });
+    const files::ArchiveOutcome unpacked = job.Unpack(paths.OnDisk(package), paths.OnDisk(destination));
+    if (unpacked.failure)
+        return Failed(request.kind, parts, *unpacked.failure);
 
-    const int failure = RunArchiverOperation(
-        host, [&] { archiver.UnpackFile(paths.OnDisk(package), paths.OnDisk(destination), true, true); });
-    if (failure != exit_status::kSuccess)
-        return BatchOutcome{request.kind, failure, false};
-
-    const std::string image = paths.Shown(archiver.ResultFileName, destinationRelative);
-    host.SetFilenameText(image);
-    host.SetBusyCursor(false);
-    host.ResetProgressBar();
-    host.SetStatusPanel1Text(image);
+    const std::string image = paths.Shown(unpacked.resultFileName, destinationRelative);
+    parts.view.ShowFileName(image);
+    parts.view.ShowResult(image);
     // Records the archiver passed over as unsafe are named under the message, never kept silent.
-    const std::string skipped = SkippedRecordsText(archiver.Skipped);
+    const std::string skipped = SkippedRecordsText(unpacked.skipped);
     const std::string skippedLine = skipped.empty() ? skipped : std::string(kLineBreak) + skipped;
-    if (!archiver.ResultFileName.empty() && fs::FileExists(archiver.ResultFileName)) {
-        host.ShowMessage(MessageKind::Information, UnpackingDoneMessage(package, destination) + skippedLine);
-        return Closing(request.kind, host, exit_status::kSuccess);
+    if (!unpacked.resultFileName.empty() && fs::FileExists(unpacked.resultFileName)) {
+        ShowBox(parts.window, MessageKind::Information,
+                UnpackingDoneMessage(package, destination) + skippedLine);
+        return Closing(request.kind, parts, exit_status::kSuccess);
     }
-    host.ShowMessage(MessageKind::Error, std::string(kNoFileMessage) + skippedLine);
-    return Closing(request.kind, host, exit_status::kNoInput);
+    ShowBox(parts.window, MessageKind::Error, std::string(kNoFileMessage) + skippedLine);
+    return Closing(request.kind, parts, exit_status::kNoInput);
 }
 
 }  // namespace
 
-BatchOutcome RunBatch(const BatchRequest& request, BatchHost& host, const std::string& workingFolder)
+BatchOutcome RunBatch(const BatchRequest& request, const BatchParts& parts, const std::string& workingFolder)
 {
     const WorkingFolderPaths paths(workingFolder);
     switch (request.kind) {
     case BatchSwitch::Pack:
     case BatchSwitch::PackRecursive:
-        return RunPacking(request, host, paths);
+        return RunPacking(request, parts, paths);
     case BatchSwitch::Unpack:
-        return RunUnpacking(request, host, paths);
+        return RunUnpacking(request, parts, paths);
     case BatchSwitch::CompressionMode:
-        host.ShowCompressionMode();
+        Request(parts.window.showCompressionMode);
         break;
     case BatchSwitch::Help:
-        host.ShowHelpWindow();
+        Request(parts.window.showHelpWindow);
         break;
     case BatchSwitch::None:
     case BatchSwitch::Other:
@@ -206,9 +180,9 @@ BatchOutcome RunBatch(const BatchRequest& request, BatchHost& host, const std::s
 }
 
 BatchOutcome RunBatchCommandLine(const std::vector<std::string>& args, const std::string& programFolder,
-                                 BatchHost& host, const std::string& workingFolder)
+                                 const BatchParts& parts, const std::string& workingFolder)
 {
-    return RunBatch(ParseBatchCommandLine(args, programFolder), host, workingFolder);
+    return RunBatch(ParseBatchCommandLine(args, programFolder), parts, workingFolder);
 }
 
 }  // namespace zun::batch

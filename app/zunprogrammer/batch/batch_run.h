@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "batch_command_line.h"
-#include "batch_host.h"
+#include "batch_view.h"
 #include "zun/app/exit_status.h"
 
 namespace zun::batch {
@@ -20,13 +20,14 @@ struct BatchOutcome {
     bool closeRequested = false;
 };
 
-// Runs what the command line asks for against the window (or a stand-in). workingFolder is the
-// folder that relative folders and names are taken in; empty means the process's own working
-// folder. Names the host shows keep the form they were given in.
-BatchOutcome RunBatch(const BatchRequest& request, BatchHost& host, const std::string& workingFolder = {});
+// Runs what the command line asks for against the window's parts (or stand-ins). workingFolder is
+// the folder that relative folders and names are taken in; empty means the process's own working
+// folder. Names the parts show keep the form they were given in.
+BatchOutcome RunBatch(const BatchRequest& request, const BatchParts& parts,
+                      const std::string& workingFolder = {});
 
 // ParseBatchCommandLine, then RunBatch: the last step of the main window's start-up.
 BatchOutcome RunBatchCommandLine(const std::vector<std::string>& args, const std::string& programFolder,
-                                 BatchHost& host, const std::string& workingFolder = {});
+                                 const BatchParts& parts, const std::string& workingFolder = {});
 
 }  // namespace zun::batch

@@ -4,7 +4,7 @@
 
 #include "batch_command_line.h"
 #include "batch_run.h"
-#include "terminal_batch_host.h"
+#include "terminal_messages.h"
 #include "zun/app/exit_status.h"
 
 namespace zun::batch {
@@ -52,8 +52,10 @@ int RunHeadlessBatch(const std::vector<std::string>& args, const std::string& pr
         err << "ZUNProgrammer: without a window only /z, /d and /u can run\n" << kTerminalUsage;
         return exit_status::kUsage;
     }
-    TerminalBatchHost terminal(out, err);
-    return RunBatch(request, terminal, workingFolder).exitStatus;
+    BatchView nothingShown;
+    files::ArchiveView noProgress;
+    return RunBatch(request, {nothingShown, noProgress, TerminalRequests(out, err)}, workingFolder)
+        .exitStatus;
 }
 
 }  // namespace zun::batch

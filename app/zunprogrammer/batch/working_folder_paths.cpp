@@ -1,6 +1,7 @@
 #include "working_folder_paths.h"
 
 #include "zun/archive/file_system.h"
+#include "zun/archive/path_text.h"
 
 namespace zun::batch {
 
@@ -11,9 +12,7 @@ bool WorkingFolderPaths::IsRelative(const std::string& path)
         return false;
 #ifdef _WIN32
     // A drive's letter starts a path of its own ("C:\x", "C:/x"), as does a backslash.
-    const bool drive = path.size() >= 2 && path[1] == ':'
-        && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-    return !drive && path.front() != '\\';
+    return !path_text::StartsWithDriveLetter(path) && path.front() != '\\';
 #else
     return true;
 #endif

@@ -1,5 +1,7 @@
 #include "backup_file_name.h"
 
+#include "file_kinds.h"
+
 #include <QFileInfo>
 
 namespace zun::app {
@@ -28,7 +30,7 @@ QString BackupFileName(const QDateTime& when, const QString& imageFile)
         QFileInfo(QString(imageFile).replace(QLatin1Char('\\'), QLatin1Char('/'))).completeBaseName();
     const QString part = name.isEmpty() ? QStringLiteral("remote") : SafeNamePart(name);
     return when.toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + QLatin1Char('_') + part
-        + QLatin1String(".eep");
+        + ExtensionText(path_text::kImageExtension);
 }
 
 }  // namespace zun::app

@@ -2,7 +2,7 @@
 
 #include "zun/archive/path_text.h"
 
-namespace zun::batch {
+namespace zun::app {
 
 std::string InstructionDocumentName(const std::string& fileName)
 {
@@ -14,4 +14,4 @@ std::string MissingInstructionMessage(const std::string& documentName)
     return std::string(kMissingInstructionPrefix) + documentName;
 }
 
-}  // namespace zun::batch
+}  // namespace zun::app

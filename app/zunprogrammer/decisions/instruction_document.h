@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace zun::batch {
+namespace zun::app {
 
 // Fixed text of the error box, followed by the document's full name.
 inline constexpr std::string_view kMissingInstructionPrefix = "Brak pliku instrukcji: ";
@@ -16,4 +16,4 @@ std::string InstructionDocumentName(const std::string& fileName);
 // "Brak pliku instrukcji: " + the document's name.
 std::string MissingInstructionMessage(const std::string& documentName);
 
-}  // namespace zun::batch
+}  // namespace zun::app

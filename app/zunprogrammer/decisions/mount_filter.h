@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mounted_drives.h"
+#include "drives.h"
 
 #include <QByteArray>
 #include <QString>

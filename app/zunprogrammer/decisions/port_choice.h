@@ -12,6 +12,13 @@ namespace zun::app {
 inline const QStringList kStandardPorts{QStringLiteral("USB"), QStringLiteral("COM1"), QStringLiteral("COM2"),
                                         QStringLiteral("COM3"), QStringLiteral("COM4")};
 
+// The port the user chose: the port box's text, and the name the engine opens ("COM1" and
+// "COM1", "USB" and "USB", "ttyUSB0" and "/dev/ttyUSB0").
+struct PortChoice {
+    QString shownName;
+    QString device;
+};
+
 // A serial device the system reports beyond the fixed items (a USB-serial adapter).
 struct SerialDevice {
     QString shownName;  // "ttyUSB0"

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QUrl>
 
-namespace zun::batch {
+namespace zun::app {
 
 QString SearchBaseAddress(const QString& setting)
 {
@@ -17,4 +17,4 @@ QString SearchAddress(const QString& baseAddress, const QString& abbreviation)
     return baseAddress + QString::fromLatin1(encoded);
 }
 
-}  // namespace zun::batch
+}  // namespace zun::app

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zun::batch {
+namespace zun::app {
 
 // The settings file's entry of the search page's base address: [Config] SearchAddress. The
 // path index2.php and the query key jezyk are the page's; the host may move.
@@ -19,4 +19,4 @@ QString SearchBaseAddress(const QString& setting);
 // path, add a query key or a fragment.
 QString SearchAddress(const QString& baseAddress, const QString& abbreviation);
 
-}  // namespace zun::batch
+}  // namespace zun::app

@@ -1,6 +1,5 @@
 #include "about_box.h"
 
-#include "artwork_names.h"
 #include "dialog_parts.h"
 #include "update_messages.h"
 
@@ -11,11 +10,8 @@ namespace zun::app {
 
 TAboutBox::TAboutBox(ProgramContext& context) : context_(context), Lg(context.language), translation_(*this)
 {
-    setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("O programie ZUN Programmer"));
-    setWindowIcon(WindowIcon(QStringLiteral("about")));
-    setFont(DesignFont());
-    MakeFixedDialog(this, {302, 157});
+    MakeFixedDialog(this, "AboutBox", QStringLiteral("O programie ZUN Programmer"), QStringLiteral("about"),
+                    {302, 157});
 
     QFrame* panel = BevelPanel(this, {8, 12, 285, 97});
     ProgramIconLabel(panel, "ProgramIcon", {8, 12});

@@ -61,8 +61,12 @@ void SetColouredBold(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
-void MakeFixedDialog(QWidget* dialog, QSize size)
+void MakeFixedDialog(QWidget* dialog, const char* name, const QString& title, const QString& icon, QSize size)
 {
+    dialog->setObjectName(QLatin1String(name));
+    dialog->setWindowTitle(title);
+    dialog->setWindowIcon(WindowIcon(icon));
+    dialog->setFont(DesignFont());
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     dialog->setFixedSize(size);

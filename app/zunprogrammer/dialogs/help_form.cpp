@@ -1,6 +1,5 @@
 #include "help_form.h"
 
-#include "artwork_names.h"
 #include "dialog_parts.h"
 #include "widgets/markup_label.h"
 
@@ -27,11 +26,8 @@ QString BatchUsageText()
 
 THelpForm::THelpForm(ProgramContext& /*context*/)
 {
-    setObjectName(QStringLiteral("HelpForm"));
-    setWindowTitle(QStringLiteral("Pomoc ZUN Programmer"));
-    setWindowIcon(WindowIcon(QStringLiteral("help")));
-    setFont(DesignFont());
-    MakeFixedDialog(this, {529, 383});
+    MakeFixedDialog(this, "HelpForm", QStringLiteral("Pomoc ZUN Programmer"), QStringLiteral("help"),
+                    {529, 383});
 
     QFrame* panel = BevelPanel(this, {8, 12, 513, 325});
     ProgramIconLabel(panel, "ProgramIcon1", {8, 12});

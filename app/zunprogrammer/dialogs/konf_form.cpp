@@ -1,6 +1,5 @@
 #include "konf_form.h"
 
-#include "artwork_names.h"
 #include "dialog_parts.h"
 #include "update_messages.h"
 
@@ -13,11 +12,7 @@ namespace zun::app {
 
 TKonfForm::TKonfForm(ProgramContext& context) : context_(context), Lg(context.language), translation_(*this)
 {
-    setObjectName(QStringLiteral("KonfForm"));
-    setWindowTitle(QStringLiteral("Konfiguracja"));
-    setWindowIcon(WindowIcon(QStringLiteral("language")));
-    setFont(DesignFont());
-    MakeFixedDialog(this, {281, 117});
+    MakeFixedDialog(this, "KonfForm", QStringLiteral("Konfiguracja"), QStringLiteral("language"), {281, 117});
 
     auto* box = new QGroupBox(QStringLiteral("Konfiguracja: "), this);
     box->setObjectName(QStringLiteral("gbLanguage"));

@@ -1,6 +1,6 @@
 #include "directory_list_box.h"
 
-#include "mounted_drives.h"
+#include "drives.h"
 
 #include <QDir>
 #include <QHeaderView>

@@ -252,7 +252,7 @@ TEST_P(FailedCycleBox, ShowsWhereTheCycleStoppedUnderItsDetails)
     sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 2048));
     sandbox.Start();
     sandbox.Main().repaint();  // the language is applied on the first paint
-    WindowSandbox::ClickFile(*sandbox.Main().Controls().lbFileVer, QStringLiteral("T.eep"));
+    WindowSandbox::ClickFile(*sandbox.Main().Browser().Controls().lbFileVer, QStringLiteral("T.eep"));
     sandbox.programmer.model.SetFault(row.fault);
     EXPECT_EQ(sandbox.RunUpdate(), row.result);
     ASSERT_EQ(sandbox.ui->boxes.size(), 1u);

@@ -3,6 +3,7 @@
 #include "window_sandbox.h"
 
 #include "failure_detail_text.h"
+#include "programmer_session.h"
 #include "widgets/file_list_box.h"
 
 #include "zun/localisation/ini_file.h"
@@ -57,7 +58,7 @@ protected:
         sandbox.WriteFile(QStringLiteral("T.eep"), image);
         FillRemote(sandbox.programmer, 0x21);
         sandbox.Start();
-        WindowSandbox::ClickFile(*sandbox.Main().Controls().lbFileVer, QStringLiteral("T.eep"));
+        WindowSandbox::ClickFile(*sandbox.Main().Browser().Controls().lbFileVer, QStringLiteral("T.eep"));
     }
 
     // Chooses "Odczytaj pamięć pilota do pliku…" and waits for the read and what follows it.
@@ -151,7 +152,7 @@ TEST(ClosingDuringARead, WaitsForItAndStartsNothingAfter)
         sandbox.context.backupFolder = sandbox.Path(QStringLiteral("backups"));
         sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 2048));
         app::TMainForm& main = sandbox.Start();
-        WindowSandbox::ClickFile(*main.Controls().lbFileVer, QStringLiteral("T.eep"));
+        WindowSandbox::ClickFile(*main.Browser().Controls().lbFileVer, QStringLiteral("T.eep"));
         sandbox.ui->saveAnswers = QStringList{sandbox.Path(QStringLiteral("copy.eep"))};
         QSignalSpy read(&main, &app::TMainForm::ReadFinished);
         if (backup) {
@@ -273,6 +274,7 @@ TEST_F(BackupBeforeUpdate, AFailedBackupStopsTheUpdateBeforeAnythingIsWritten)
             // A file where the folder would be.
             sandbox.context.backupFolder =
                 sandbox.WriteFile(QStringLiteral("not-a-folder"), "x") + "/backups";
+            sandbox.Main().Session().SetBackupFolder(sandbox.context.backupFolder);
         }
         const QByteArray before = Remote(sandbox.programmer);
         QSignalSpy updated(&sandbox.Main(), &app::TMainForm::UpdateFinished);

@@ -66,12 +66,13 @@ TEST(BatchSwitches, CompressionModeShowsTheTabTheHelpEntryAndImages)
     sandbox.WriteFile(QStringLiteral("I.eep"), ImageBytes("QXAT1 ", 64));
     app::TMainForm& main = sandbox.Start({QStringLiteral("/i")});
     const app::MainFormControls& controls = main.Controls();
+    const app::FileBrowserControls& browser = main.Browser().Controls();
     EXPECT_FALSE(main.CloseRequested());
     EXPECT_TRUE(controls.PageCom->isTabVisible(1));
     EXPECT_TRUE(controls.mHelp->isVisible());
     EXPECT_TRUE(controls.N2->isVisible());
-    EXPECT_EQ(controls.lbFile->Mask(), QStringLiteral("*.eez;*.eep"));
-    EXPECT_EQ(controls.lbFile->count(), 1);
+    EXPECT_EQ(browser.lbFile->Mask(), QStringLiteral("*.eez;*.eep"));
+    EXPECT_EQ(browser.lbFile->count(), 1);
     sandbox.ui->fileAnswers = {QString()};
     controls.mOpenFile->trigger();
     EXPECT_EQ(sandbox.ui->askedFileFilters.last(),
@@ -105,29 +106,30 @@ protected:
         sandbox.Start({QStringLiteral("/i")});
     }
     const app::MainFormControls& Controls() { return sandbox.Main().Controls(); }
+    const app::CompressionControls& Tab() { return sandbox.Main().Compression().Controls(); }
 
     WindowSandbox sandbox;
 };
 
 TEST_F(CompressionTab, PackingWithoutANameWritesBesideTheFirstImage)
 {
-    Controls().edSrcFolder->setText(sandbox.Path(QStringLiteral("src")));
-    Controls().edFilename->clear();
-    EXPECT_TRUE(Controls().btnCompress->isEnabled());
-    EXPECT_FALSE(Controls().btnUnCompress->isEnabled());
-    Controls().btnCompress->click();
+    Tab().edSrcFolder->setText(sandbox.Path(QStringLiteral("src")));
+    Tab().edFilename->clear();
+    EXPECT_TRUE(Tab().btnCompress->isEnabled());
+    EXPECT_FALSE(Tab().btnUnCompress->isEnabled());
+    Tab().btnCompress->click();
     const QString package = sandbox.Path(QStringLiteral("src/M.eez"));
     EXPECT_TRUE(QFile::exists(package));
-    EXPECT_EQ(Controls().edFilename->text(), package);
+    EXPECT_EQ(Tab().edFilename->text(), package);
     EXPECT_EQ(Controls().statusFile->text(), package);
-    EXPECT_TRUE(Controls().btnUnCompress->isEnabled());
+    EXPECT_TRUE(Tab().btnUnCompress->isEnabled());
     EXPECT_TRUE(sandbox.ui->boxes.empty());
 
     // Unpacking it elsewhere leaves the last image's full name in the edit.
-    Controls().edDestFolder->setText(sandbox.Path(QStringLiteral("out")));
-    Controls().btnUnCompress->click();
+    Tab().edDestFolder->setText(sandbox.Path(QStringLiteral("out")));
+    Tab().btnUnCompress->click();
     EXPECT_TRUE(QFile::exists(sandbox.Path(QStringLiteral("out/M.pdf"))));
-    EXPECT_EQ(Controls().edFilename->text(), sandbox.Path(QStringLiteral("out/M.eep")));
+    EXPECT_EQ(Tab().edFilename->text(), sandbox.Path(QStringLiteral("out/M.eep")));
     // Unpacking here does not make the image current.
     EXPECT_TRUE(sandbox.Main().CurrentFileName().isEmpty());
 }
@@ -135,44 +137,44 @@ TEST_F(CompressionTab, PackingWithoutANameWritesBesideTheFirstImage)
 TEST_F(CompressionTab, PackingUnderAnImagesNameWritesBesideThatImage)
 {
     QDir(sandbox.Folder()).mkpath(QStringLiteral("elsewhere"));
-    Controls().edSrcFolder->setText(sandbox.Path(QStringLiteral("src")));
-    Controls().edFilename->setText(sandbox.Path(QStringLiteral("elsewhere/x.eep")));
-    Controls().btnCompress->click();
+    Tab().edSrcFolder->setText(sandbox.Path(QStringLiteral("src")));
+    Tab().edFilename->setText(sandbox.Path(QStringLiteral("elsewhere/x.eep")));
+    Tab().btnCompress->click();
     EXPECT_TRUE(QFile::exists(sandbox.Path(QStringLiteral("elsewhere/x.eez"))));
-    EXPECT_EQ(Controls().edFilename->text(), sandbox.Path(QStringLiteral("elsewhere/x.eez")));
+    EXPECT_EQ(Tab().edFilename->text(), sandbox.Path(QStringLiteral("elsewhere/x.eez")));
 }
 
 TEST_F(CompressionTab, ButtonsFollowTheEditsAsEachChanges)
 {
-    Controls().edSrcFolder->setText(sandbox.Path(QStringLiteral("missing")));
-    EXPECT_FALSE(Controls().btnCompress->isEnabled());
-    Controls().edSrcFolder->setText(sandbox.Path(QStringLiteral("src")));
-    EXPECT_TRUE(Controls().btnCompress->isEnabled());
-    Controls().edFilename->setText(QStringLiteral("p.eez"));
-    EXPECT_TRUE(Controls().btnUnCompress->isEnabled());
-    Controls().edDestFolder->clear();
-    EXPECT_FALSE(Controls().btnUnCompress->isEnabled());
-    Controls().edFilename->setText(QStringLiteral("q.eez"));
-    EXPECT_TRUE(Controls().btnUnCompress->isEnabled());
+    Tab().edSrcFolder->setText(sandbox.Path(QStringLiteral("missing")));
+    EXPECT_FALSE(Tab().btnCompress->isEnabled());
+    Tab().edSrcFolder->setText(sandbox.Path(QStringLiteral("src")));
+    EXPECT_TRUE(Tab().btnCompress->isEnabled());
+    Tab().edFilename->setText(QStringLiteral("p.eez"));
+    EXPECT_TRUE(Tab().btnUnCompress->isEnabled());
+    Tab().edDestFolder->clear();
+    EXPECT_FALSE(Tab().btnUnCompress->isEnabled());
+    Tab().edFilename->setText(QStringLiteral("q.eez"));
+    EXPECT_TRUE(Tab().btnUnCompress->isEnabled());
 
     sandbox.ui->folderAnswers = {QString(), sandbox.Path(QStringLiteral("src"))};
-    Controls().btnDestFolder->click();
-    EXPECT_TRUE(Controls().edDestFolder->text().isEmpty());
-    Controls().btnDestFolder->click();
-    EXPECT_EQ(Controls().edDestFolder->text(), sandbox.Path(QStringLiteral("src")));
+    Tab().btnDestFolder->click();
+    EXPECT_TRUE(Tab().edDestFolder->text().isEmpty());
+    Tab().btnDestFolder->click();
+    EXPECT_EQ(Tab().edDestFolder->text(), sandbox.Path(QStringLiteral("src")));
     EXPECT_EQ(sandbox.ui->askedFolderTitles.last(), QStringLiteral("Wybierz folder wynikowy"));
 }
 
 TEST_F(CompressionTab, UnpackingIntoNoFolderFailsWithTheArchiversText)
 {
     sandbox.WriteFile(QStringLiteral("N.eez"), PackageBytes({{"", "N.eep", ImageBytes("QXAT1 ", 10)}}));
-    Controls().edDestFolder->clear();
-    Controls().edFilename->setText(sandbox.Path(QStringLiteral("N.eez")));
-    Controls().btnUnCompress->click();
+    Tab().edDestFolder->clear();
+    Tab().edFilename->setText(sandbox.Path(QStringLiteral("N.eez")));
+    Tab().btnUnCompress->click();
     ASSERT_EQ(sandbox.ui->boxes.size(), 1u);
     EXPECT_EQ(sandbox.ui->boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(sandbox.ui->boxes[0].text, QStringLiteral("Unable to create directory"));
-    EXPECT_EQ(Controls().edFilename->text(), sandbox.Path(QStringLiteral("N.eez")));
+    EXPECT_EQ(Tab().edFilename->text(), sandbox.Path(QStringLiteral("N.eez")));
 }
 
 // Every file and folder below the sandbox, relative to it.
@@ -199,25 +201,25 @@ TEST_F(CompressionTab, NamesNoFileMayHaveAreRefusedAndNothingIsWritten)
         QString named;  // the name the box shows
     };
     const Row rows[] = {
-        {Controls().btnCompress, QStringLiteral("*.eep"), sandbox.Path(QStringLiteral("out")),
+        {Tab().btnCompress, QStringLiteral("*.eep"), sandbox.Path(QStringLiteral("out")),
          QStringLiteral("*.eep")},
-        {Controls().btnCompress, QStringLiteral("a?b"), sandbox.Path(QStringLiteral("out")),
+        {Tab().btnCompress, QStringLiteral("a?b"), sandbox.Path(QStringLiteral("out")),
          QStringLiteral("a?b")},
-        {Controls().btnCompress, sandbox.Path(QStringLiteral("p\"q.eez")),
-         sandbox.Path(QStringLiteral("out")), sandbox.Path(QStringLiteral("p\"q.eez"))},
-        {Controls().btnUnCompress, QStringLiteral("*.eep"), sandbox.Path(QStringLiteral("out")),
+        {Tab().btnCompress, sandbox.Path(QStringLiteral("p\"q.eez")), sandbox.Path(QStringLiteral("out")),
+         sandbox.Path(QStringLiteral("p\"q.eez"))},
+        {Tab().btnUnCompress, QStringLiteral("*.eep"), sandbox.Path(QStringLiteral("out")),
          QStringLiteral("*.eep")},
-        {Controls().btnUnCompress, sandbox.Path(QStringLiteral("N.eez")),
-         sandbox.Path(QStringLiteral("out|1")), sandbox.Path(QStringLiteral("out|1"))},
-        {Controls().btnUnCompress, sandbox.Path(QStringLiteral("N.eez")),
-         sandbox.Path(QStringLiteral("o\tut")), sandbox.Path(QStringLiteral("o\\x09ut"))},
+        {Tab().btnUnCompress, sandbox.Path(QStringLiteral("N.eez")), sandbox.Path(QStringLiteral("out|1")),
+         sandbox.Path(QStringLiteral("out|1"))},
+        {Tab().btnUnCompress, sandbox.Path(QStringLiteral("N.eez")), sandbox.Path(QStringLiteral("o\tut")),
+         sandbox.Path(QStringLiteral("o\\x09ut"))},
     };
-    Controls().edSrcFolder->setText(sandbox.Path(QStringLiteral("src")));
+    Tab().edSrcFolder->setText(sandbox.Path(QStringLiteral("src")));
     const QStringList before = EntriesBelow(sandbox.Folder());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fileName.toStdString() + " -> " + row.destFolder.toStdString());
-        Controls().edFilename->setText(row.fileName);
-        Controls().edDestFolder->setText(row.destFolder);
+        Tab().edFilename->setText(row.fileName);
+        Tab().edDestFolder->setText(row.destFolder);
         ASSERT_TRUE(row.button->isEnabled());
         const std::size_t boxes = sandbox.ui->boxes.size();
         row.button->click();
@@ -225,7 +227,7 @@ TEST_F(CompressionTab, NamesNoFileMayHaveAreRefusedAndNothingIsWritten)
         EXPECT_EQ(sandbox.ui->boxes.back().kind, MessageKind::Error);
         EXPECT_EQ(sandbox.ui->boxes.back().text, prefix + row.named);
         EXPECT_EQ(EntriesBelow(sandbox.Folder()), before);
-        EXPECT_EQ(Controls().edFilename->text(), row.fileName);
+        EXPECT_EQ(Tab().edFilename->text(), row.fileName);
     }
 }
 

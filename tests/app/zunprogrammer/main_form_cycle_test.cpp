@@ -1,5 +1,6 @@
 // A programming cycle in progress: the window stays alive, nothing can reach the engine, and
 // closing the window waits for the remote.
+#include "gated_lines.h"
 #include "window_sandbox.h"
 
 #include "widgets/directory_list_box.h"
@@ -17,89 +18,17 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-
 namespace zun::test {
 namespace {
-
-// Holds the cycle's thread at its first line call until the test lets it go.
-class Gate {
-public:
-    void WaitHere()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        reached_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return open_; });
-    }
-    void AwaitArrival()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return reached_; });
-    }
-    void Open()
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool reached_ = false;
-    bool open_ = false;
-};
-
-class GatedLines final : public SerialLines {
-public:
-    GatedLines(std::unique_ptr<SerialLines> inner, Gate& gate) : inner_(std::move(inner)), gate_(gate) {}
-    bool SetRts(bool on) override
-    {
-        Pass();
-        return inner_->SetRts(on);
-    }
-    bool SetDtr(bool on) override
-    {
-        Pass();
-        return inner_->SetDtr(on);
-    }
-    bool ReadCts(bool& ok) override
-    {
-        Pass();
-        return inner_->ReadCts(ok);
-    }
-    bool ReadDsr(bool& ok) override
-    {
-        Pass();
-        return inner_->ReadDsr(ok);
-    }
-
-private:
-    void Pass()
-    {
-        if (!passed_) {
-            passed_ = true;
-            gate_.WaitHere();
-        }
-    }
-    std::unique_ptr<SerialLines> inner_;
-    Gate& gate_;
-    bool passed_ = false;
-};
 
 TEST(CycleInProgress, NothingReachesTheEngineAndClosingWaitsForTheRemote)
 {
     WindowSandbox sandbox;
     Gate gate;
-    const auto simulated = sandbox.programmer.Opener();
     const auto prepare = sandbox.context.prepareEngine;
     sandbox.context.prepareEngine = [&](TMemProg& engine) {
         prepare(engine);
-        engine.SetSerialPortOpener([&, simulated](const std::string& port, std::string& error) {
-            return std::unique_ptr<SerialLines>(std::make_unique<GatedLines>(simulated(port, error), gate));
-        });
+        engine.SetSerialPortOpener(GatedOpener(sandbox.programmer.Opener(), gate));
     };
     const QByteArray image = ImageBytes("QXAT1 ", 2048);
     sandbox.WriteFile(QStringLiteral("T.eep"), image);
@@ -107,7 +36,8 @@ TEST(CycleInProgress, NothingReachesTheEngineAndClosingWaitsForTheRemote)
     sandbox.WriteFile(QStringLiteral("P.eez"), PackageBytes({{"", "P.eep", ImageBytes("QXAD1 ", 10)}}));
     app::TMainForm& main = sandbox.Start();
     const app::MainFormControls& controls = main.Controls();
-    WindowSandbox::ClickFile(*controls.lbFileVer, QStringLiteral("T.eep"));
+    const app::FileBrowserControls& browser = main.Browser().Controls();
+    WindowSandbox::ClickFile(*browser.lbFileVer, QStringLiteral("T.eep"));
 
     QSignalSpy finished(&main, &app::TMainForm::UpdateFinished);
     controls.bUpdate->click();
@@ -119,14 +49,14 @@ TEST(CycleInProgress, NothingReachesTheEngineAndClosingWaitsForTheRemote)
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     }
     for (QWidget* widget :
-         std::initializer_list<QWidget*>{controls.bUpdate, controls.cbCom, controls.cbDrive,
-                                         controls.lbDirectory, controls.lbFile, controls.lbFileVer}) {
+         std::initializer_list<QWidget*>{controls.bUpdate, controls.cbCom, browser.cbDrive,
+                                         browser.lbDirectory, browser.lbFile, browser.lbFileVer}) {
         EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
     }
     controls.mUpdate->trigger();
     controls.mOpenFile->trigger();
-    WindowSandbox::ClickFile(*controls.lbFileVer, QStringLiteral("S.eep"));
-    WindowSandbox::ClickFile(*controls.lbFile, QStringLiteral("P.eez"));
+    WindowSandbox::ClickFile(*browser.lbFileVer, QStringLiteral("S.eep"));
+    WindowSandbox::ClickFile(*browser.lbFile, QStringLiteral("P.eez"));
     EXPECT_EQ(main.CurrentFileName(), sandbox.Path("T.eep"));
     EXPECT_EQ(std::vector<std::uint8_t>(main.Engine().Image().begin(), main.Engine().Image().end()),
               std::vector<std::uint8_t>(image.begin(), image.end()));
@@ -153,7 +83,7 @@ TEST(CycleInProgress, ControlsComeBackAfterTheResult)
     WindowSandbox sandbox;
     sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 100));
     sandbox.Start();
-    WindowSandbox::ClickFile(*sandbox.Main().Controls().lbFileVer, QStringLiteral("T.eep"));
+    WindowSandbox::ClickFile(*sandbox.Main().Browser().Controls().lbFileVer, QStringLiteral("T.eep"));
     bool enabledDuringBox = true;
     sandbox.ui->onBox = [&](const RecordingUserInteraction::Box&) {
         enabledDuringBox = sandbox.Main().Controls().bUpdate->isEnabled();
@@ -187,7 +117,7 @@ TEST_P(ProgressUnderTheResultBox, IsFullOnlyWhenTheCycleSucceeded)
     sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 2048));
     app::TMainForm& main = sandbox.Start();
     const QProgressBar& bar = *main.Controls().ProgressBar;
-    WindowSandbox::ClickFile(*main.Controls().lbFileVer, QStringLiteral("T.eep"));
+    WindowSandbox::ClickFile(*main.Browser().Controls().lbFileVer, QStringLiteral("T.eep"));
     if (row.protectedPage >= 0) {
         sandbox.programmer.model.SetWriteProtectedPage(static_cast<std::uint32_t>(row.protectedPage));
     }
@@ -228,17 +158,14 @@ TEST_P(ClosingWhileACycleRuns, ShowsATranslatedNoteThatFits)
     WindowSandbox sandbox;
     sandbox.SetLanguageFile(row.languageFile);
     Gate gate;
-    const auto simulated = sandbox.programmer.Opener();
     const auto prepare = sandbox.context.prepareEngine;
     sandbox.context.prepareEngine = [&](TMemProg& engine) {
         prepare(engine);
-        engine.SetSerialPortOpener([&, simulated](const std::string& port, std::string& error) {
-            return std::unique_ptr<SerialLines>(std::make_unique<GatedLines>(simulated(port, error), gate));
-        });
+        engine.SetSerialPortOpener(GatedOpener(sandbox.programmer.Opener(), gate));
     };
     sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 2048));
     app::TMainForm& main = sandbox.Start();
-    WindowSandbox::ClickFile(*main.Controls().lbFileVer, QStringLiteral("T.eep"));
+    WindowSandbox::ClickFile(*main.Browser().Controls().lbFileVer, QStringLiteral("T.eep"));
     QSignalSpy finished(&main, &app::TMainForm::UpdateFinished);
     main.Controls().bUpdate->click();
     gate.AwaitArrival();

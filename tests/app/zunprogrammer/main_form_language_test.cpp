@@ -121,9 +121,9 @@ QString ShownText(WindowSandbox& sandbox, TextRoad road)
         sandbox.Main().Controls().mOpenFile->trigger();
         return sandbox.ui->boxes.empty() ? QString() : sandbox.ui->boxes.back().text;
     case TextRoad::UnusableName:
-        sandbox.Main().Controls().edSrcFolder->setText(sandbox.Folder());
-        sandbox.Main().Controls().edFilename->setText(QStringLiteral("*.eep"));
-        sandbox.Main().Controls().btnCompress->click();
+        sandbox.Main().Compression().Controls().edSrcFolder->setText(sandbox.Folder());
+        sandbox.Main().Compression().Controls().edFilename->setText(QStringLiteral("*.eep"));
+        sandbox.Main().Compression().Controls().btnCompress->click();
         return sandbox.ui->boxes.empty() ? QString() : sandbox.ui->boxes.back().text;
     case TextRoad::AboutCopyright: {
         QString notice;

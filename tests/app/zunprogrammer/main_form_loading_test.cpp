@@ -44,6 +44,7 @@ TEST_P(LoadCurrentFile, LeavesWhatTheUserExpects)
     sandbox.Main().Controls().mOpenFile->trigger();
 
     const app::MainFormControls& controls = sandbox.Main().Controls();
+
     const QString current = QLatin1String(row.current);
     EXPECT_EQ(sandbox.Main().CurrentFileName(), current.isEmpty() ? QString() : sandbox.Path(current));
     EXPECT_EQ(controls.rcName->text(), QString::fromUtf8(row.model));
@@ -126,7 +127,7 @@ TEST(LoadCurrentFileEnds, LoadingAPackageTwiceOverwritesWithoutAsking)
     sandbox.WriteFile(QStringLiteral("R.eep"), "stale");
     sandbox.Start();
     for (int i = 0; i < 2; ++i) {
-        WindowSandbox::ClickFile(*sandbox.Main().Controls().lbFile, QStringLiteral("R.eez"));
+        WindowSandbox::ClickFile(*sandbox.Main().Browser().Controls().lbFile, QStringLiteral("R.eez"));
         EXPECT_EQ(QFile(sandbox.Path(QStringLiteral("R.eep"))).size(), 40);
     }
     EXPECT_TRUE(sandbox.ui->boxes.empty());
@@ -229,23 +230,24 @@ TEST_P(AfterALoad, TheWindowDescribesTheCurrentFileEvenWhenThePackageListTakesTh
     sandbox.WriteFile(QStringLiteral("B1.eep"), ImageBytes("QXAT1 ", 60));
     sandbox.Start();
     const app::MainFormControls& controls = sandbox.Main().Controls();
-    WindowSandbox::ClickFile(*controls.lbFile, QStringLiteral("A.eez"));  // another package first
+    const app::FileBrowserControls& browser = sandbox.Main().Browser().Controls();
+    WindowSandbox::ClickFile(*browser.lbFile, QStringLiteral("A.eez"));  // another package first
     ASSERT_EQ(controls.rcName->text(), QStringLiteral("ZUN SAT"));
     QString image = QStringLiteral("B2.eep");
     const char* model = "ZUN DVD";
     switch (row.road) {
     case LoadRoad::PackageClick:
-        WindowSandbox::ClickFile(*controls.lbFile, QStringLiteral("B.eez"));
+        WindowSandbox::ClickFile(*browser.lbFile, QStringLiteral("B.eez"));
         break;
     case LoadRoad::HousingClick:
-        WindowSandbox::ClickFile(*controls.lbFile, QStringLiteral("B.eez"));
-        WindowSandbox::ClickFile(*controls.lbFileVer, QStringLiteral("B1.eep"));
+        WindowSandbox::ClickFile(*browser.lbFile, QStringLiteral("B.eez"));
+        WindowSandbox::ClickFile(*browser.lbFileVer, QStringLiteral("B1.eep"));
         image = QStringLiteral("B1.eep");
         model = "ZUN TV";
         break;
     case LoadRoad::OpenPackage:
     case LoadRoad::OpenImage:
-        controls.lbFile->setFocus();
+        browser.lbFile->setFocus();
         sandbox.ui->fileAnswers = {sandbox.Path(row.road == LoadRoad::OpenPackage ? "B.eez" : "B1.eep")};
         controls.mOpenFile->trigger();
         if (row.road == LoadRoad::OpenImage) {
@@ -256,15 +258,15 @@ TEST_P(AfterALoad, TheWindowDescribesTheCurrentFileEvenWhenThePackageListTakesTh
     }
     // The focus comes back to the package list (as after the open-file box).
     QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    QCoreApplication::sendEvent(controls.lbFile, &focusIn);
+    QCoreApplication::sendEvent(browser.lbFile, &focusIn);
 
     EXPECT_EQ(sandbox.Main().CurrentFileName(), sandbox.Path(image));
     EXPECT_EQ(controls.rcName->text(), QString::fromLatin1(model));
     EXPECT_FALSE(controls.rcImage->isHidden());
     EXPECT_EQ(controls.statusFile->text(), sandbox.Path(image));
-    ASSERT_NE(controls.lbFileVer->currentItem(), nullptr);
-    EXPECT_EQ(controls.lbFileVer->currentItem()->text(), image);
-    EXPECT_EQ(controls.lbFileVer->FileName(), sandbox.Path(image));
+    ASSERT_NE(browser.lbFileVer->currentItem(), nullptr);
+    EXPECT_EQ(browser.lbFileVer->currentItem()->text(), image);
+    EXPECT_EQ(browser.lbFileVer->FileName(), sandbox.Path(image));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, AfterALoad,
@@ -330,7 +332,7 @@ TEST(PackageClick, PaintsOnlyTheProgressBarAndOnlyWhenItsFillMoves)
     QProgressBar& bar = *main.Controls().ProgressBar;
     PaintLog paints(main, bar);
 
-    WindowSandbox::ClickFile(*main.Controls().lbFile, QStringLiteral("P.eez"));
+    WindowSandbox::ClickFile(*main.Browser().Controls().lbFile, QStringLiteral("P.eez"));
 
     ASSERT_EQ(main.CurrentFileName(), sandbox.Path(QStringLiteral("P3.eep")));
     // Each of the five records fills the bar once: at most one paint per pixel of its width

@@ -30,6 +30,8 @@ using app::MessageKind;
 class MainFormRoad : public ::testing::Test {
 protected:
     const app::MainFormControls& Controls() { return sandbox.Main().Controls(); }
+    const app::FileBrowserControls& Browser() { return sandbox.Main().Browser().Controls(); }
+    const app::CompressionControls& Tab() { return sandbox.Main().Compression().Controls(); }
     std::vector<std::uint8_t> Memory() const
     {
         const auto& memory = sandbox.programmer.model.Memory();
@@ -54,7 +56,7 @@ TEST_F(MainFormRoad, PackageClickedHousingPickedAndWritten)
     sandbox.WriteFile(QStringLiteral("AB.eep"), ImageBytes("QXAD1 "));
     sandbox.Start();
 
-    WindowSandbox::ClickFile(*Controls().lbFile, QStringLiteral("A.eez"));
+    WindowSandbox::ClickFile(*Browser().lbFile, QStringLiteral("A.eez"));
 
     EXPECT_TRUE(sandbox.ui->boxes.empty());
     EXPECT_EQ(QFile(sandbox.Path("A_2.eep")).size(), 2048);
@@ -65,14 +67,14 @@ TEST_F(MainFormRoad, PackageClickedHousingPickedAndWritten)
     EXPECT_EQ(Controls().statusSize->text(), QStringLiteral("Size=2048 Bytes"));
     EXPECT_EQ(Controls().statusFile->text(), sandbox.Path("A_3.eep"));
     QStringList housings;
-    for (int row = 0; row < Controls().lbFileVer->count(); ++row) {
-        housings.append(Controls().lbFileVer->item(row)->text());
+    for (int row = 0; row < Browser().lbFileVer->count(); ++row) {
+        housings.append(Browser().lbFileVer->item(row)->text());
     }
     EXPECT_EQ(housings, (QStringList{"A.eep", "A_2.eep", "A_3.eep", "AB.eep"}));
     // The housing list read its folder last: its mask is what the file name edit shows.
-    EXPECT_EQ(Controls().edFilename->text(), QStringLiteral("A*.eep"));
+    EXPECT_EQ(Tab().edFilename->text(), QStringLiteral("A*.eep"));
 
-    WindowSandbox::ClickFile(*Controls().lbFileVer, QStringLiteral("A.eep"));
+    WindowSandbox::ClickFile(*Browser().lbFileVer, QStringLiteral("A.eep"));
     EXPECT_EQ(sandbox.Main().CurrentFileName(), sandbox.Path("A.eep"));
     EXPECT_EQ(Controls().rcName->text(), QStringLiteral("ZUN TV"));
     EXPECT_EQ(Controls().statusSize->text(), QStringLiteral("Size=1000 Bytes"));
@@ -90,9 +92,9 @@ TEST_F(MainFormRoad, EnterOnAPackageLoadsItAsAClickDoes)
 {
     sandbox.WriteFile(QStringLiteral("P.eez"), PackageBytes({{"", "P.eep", ImageBytes("QXAV1 ", 64)}}));
     sandbox.Start();
-    Controls().lbFile->setFocus();
-    Controls().lbFile->SelectFile(QStringLiteral("P.eez"));
-    QTest::keyClick(Controls().lbFile, Qt::Key_Return);
+    Browser().lbFile->setFocus();
+    Browser().lbFile->SelectFile(QStringLiteral("P.eez"));
+    QTest::keyClick(Browser().lbFile, Qt::Key_Return);
     EXPECT_EQ(sandbox.Main().CurrentFileName(), sandbox.Path("P.eep"));
     EXPECT_EQ(Controls().rcName->text(), QStringLiteral("ZUN VCR"));
 }
@@ -106,7 +108,7 @@ TEST_F(MainFormRoad, ResultBoxesNameThePortAndTranslateEachKeyOnItsOwn)
     sandbox.SetLanguageFile("English.lng");
     sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 300));
     sandbox.Start();
-    WindowSandbox::ClickFile(*Controls().lbFileVer, QStringLiteral("T.eep"));
+    WindowSandbox::ClickFile(*Browser().lbFileVer, QStringLiteral("T.eep"));
     ASSERT_EQ(sandbox.Main().CurrentFileName(), sandbox.Path("T.eep"));
 
     using Fault = sim::Eeprom24C16Model::Fault;
@@ -142,7 +144,7 @@ TEST_F(MainFormRoad, FaultyTranslatedPatternFallsBackToTheBuiltInText)
     sandbox.lang.WriteLanguageFile(QStringLiteral("Polski.lng"), polish);
     sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 16));
     sandbox.Start();
-    WindowSandbox::ClickFile(*Controls().lbFileVer, QStringLiteral("T.eep"));
+    WindowSandbox::ClickFile(*Browser().lbFileVer, QStringLiteral("T.eep"));
     sandbox.programmer.model.SetDisconnectAfter(0);  // the port cannot be opened
     EXPECT_EQ(sandbox.RunUpdate(), 1);
     ASSERT_EQ(sandbox.ui->boxes.size(), 1u);
@@ -156,7 +158,7 @@ TEST_F(MainFormRoad, MissingFileRunsNoCycle)
     const QString image = sandbox.WriteFile(QStringLiteral("T.eep"), ImageBytes("QXAT1 ", 32));
     sandbox.Start();
     Controls().bUpdate->click();  // nothing current yet
-    WindowSandbox::ClickFile(*Controls().lbFileVer, QStringLiteral("T.eep"));
+    WindowSandbox::ClickFile(*Browser().lbFileVer, QStringLiteral("T.eep"));
     QFile::remove(image);
     Controls().bUpdate->click();
     ASSERT_EQ(sandbox.ui->boxes.size(), 2u);
@@ -174,11 +176,11 @@ TEST_F(MainFormRoad, ClosedFileAndFolderChangeFollowTheirRules)
     sandbox.WriteFile(QStringLiteral("S.eep"), image);
     QDir(sandbox.Folder()).mkdir(QStringLiteral("other"));
     sandbox.Start();
-    WindowSandbox::ClickFile(*Controls().lbFileVer, QStringLiteral("S.eep"));
+    WindowSandbox::ClickFile(*Browser().lbFileVer, QStringLiteral("S.eep"));
     ASSERT_EQ(Controls().rcName->text(), QStringLiteral("ZUN SAT v.2"));
 
     // Another folder hides the picture, yet the image stays current and is what gets written.
-    Controls().lbDirectory->SetDirectory(sandbox.Path("other"));
+    Browser().lbDirectory->SetDirectory(sandbox.Path("other"));
     EXPECT_FALSE(Controls().rcImage->isVisible());
     EXPECT_EQ(Controls().rcName->text(), QStringLiteral("..."));
     EXPECT_EQ(sandbox.RunUpdate(), 0);
@@ -203,8 +205,8 @@ TEST_F(MainFormRoad, OpenFileCommandAimsTheBrowserAndLoads)
     EXPECT_EQ(sandbox.ui->askedFileFilters.last(), QStringLiteral("All File (*.eez)"));
     EXPECT_EQ(sandbox.Main().CurrentFileName(), image);
     EXPECT_EQ(Controls().rcName->text(), QStringLiteral("ZUN DVD"));
-    EXPECT_EQ(Controls().lbFile->Directory(), sandbox.Path("remotes"));
-    EXPECT_EQ(Controls().edSrcFolder->text(), image);
+    EXPECT_EQ(Browser().lbFile->Directory(), sandbox.Path("remotes"));
+    EXPECT_EQ(Tab().edSrcFolder->text(), image);
 }
 
 }  // namespace
@@ -250,7 +252,8 @@ TEST_P(ColouredButton, IsColouredOnlyWhileEnabled)
     button->setEnabled(false);
     EXPECT_FALSE(DrawnInColour(*button, row.colour));
     EXPECT_EQ(button->palette().color(QPalette::Disabled, QPalette::ButtonText),
-              main.Controls().btnDestFolder->palette().color(QPalette::Disabled, QPalette::ButtonText));
+              main.Compression().Controls().btnDestFolder->palette().color(QPalette::Disabled,
+                                                                           QPalette::ButtonText));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ColouredButton,

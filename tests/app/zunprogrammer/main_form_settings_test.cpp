@@ -289,15 +289,17 @@ TEST(StartUp, NormalModeHidesTheCompressionTabAndPreparesTheBrowser)
     WindowSandbox sandbox;
     sandbox.Start();
     const app::MainFormControls& controls = sandbox.Main().Controls();
+    const app::CompressionControls& tab = sandbox.Main().Compression().Controls();
+    const app::FileBrowserControls& browser = sandbox.Main().Browser().Controls();
     EXPECT_FALSE(controls.PageCom->isTabVisible(1));
     EXPECT_FALSE(controls.mHelp->isVisible());
     EXPECT_FALSE(controls.N2->isVisible());
-    EXPECT_EQ(controls.lbFile->Mask(), QStringLiteral("*.eez"));
-    EXPECT_EQ(controls.lbFile->Directory(), sandbox.Folder());
-    EXPECT_EQ(controls.edSrcFolder->text(), sandbox.Folder());
-    EXPECT_EQ(controls.edDestFolder->text(), sandbox.Folder());
-    EXPECT_FALSE(controls.btnCompress->isEnabled());
-    EXPECT_FALSE(controls.btnUnCompress->isEnabled());
+    EXPECT_EQ(browser.lbFile->Mask(), QStringLiteral("*.eez"));
+    EXPECT_EQ(browser.lbFile->Directory(), sandbox.Folder());
+    EXPECT_EQ(tab.edSrcFolder->text(), sandbox.Folder());
+    EXPECT_EQ(tab.edDestFolder->text(), sandbox.Folder());
+    EXPECT_FALSE(tab.btnCompress->isEnabled());
+    EXPECT_FALSE(tab.btnUnCompress->isEnabled());
     EXPECT_EQ(sandbox.Main().size().width(), 368);
     EXPECT_TRUE(sandbox.Main().CurrentFileName().isEmpty());
 }

@@ -5,6 +5,8 @@
 #include "sim_programmer.h"
 
 #include "main_form.h"
+#include "panels/compression_tab.h"
+#include "panels/file_browser_panel.h"
 #include "program_context.h"
 #include "program_windows.h"
 

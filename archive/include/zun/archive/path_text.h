@@ -19,6 +19,10 @@ std::string ChangeFileExt(std::string_view path, std::string_view extension);
 std::string IncludeTrailingPathDelimiter(std::string_view path);
 bool HasExtension(std::string_view path, std::string_view extension);
 
+// "C:" at the start: a drive's letter and its colon, which name a drive on Windows ("C:\x",
+// "C:x"). Any system's text may carry it, so every system's rules look for it.
+bool StartsWithDriveLetter(std::string_view path);
+
 // The characters no file or folder name may hold, on this host or on Windows, where a package
 // travels: the wildcards "*" and "?", the characters Windows refuses (< > : " |) and the control
 // characters. A path's delimiters ("/" and "\") separate levels, and a drive's colon ("C:" at

@@ -20,7 +20,7 @@ const std::string kPackDone = "box information: Kompresja zakonczona powodzeniem
 const std::string kUnpackDone = "box information: Dekompresja zakonczona powodzeniem!!! \r\n\r\n";
 const std::string kOnlyPackages = "box error: Rozpakować można tylko pliki z rozszerzeniem *.eez!!!";
 const std::string kNoFile = "box error: Plik nie istnieje lub nie został podany!!!";
-const std::string kNothingToPack = "packer: W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!";
+const std::string kNothingToPack = "box error: W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!";
 
 const std::string kUnusableName =
     "box error: Nazwa zawiera znak niedozwolony w nazwie pliku (* ? < > : | cudzysłów lub znak sterujący): ";
@@ -353,7 +353,7 @@ TEST_P(BatchRun, ShowsWritesAndExits)
         c.setUp(folders);
     FakeBatchHost host;
     const batch::BatchOutcome outcome =
-        batch::RunBatchCommandLine(folders.Expand(c.args), folders.prog, host, folders.work);
+        batch::RunBatchCommandLine(folders.Expand(c.args), folders.prog, host.Parts(), folders.work);
 
     ExpectShown(folders.Expand(c.shown), host.Shown());
     EXPECT_EQ(outcome.exitStatus, c.exitStatus);
@@ -373,7 +373,7 @@ TEST(BatchRunSteps, PackingTalksToWindowInOrder)
     BatchFolders folders;
     WriteFile(folders.src + "/a.eep", kImage);
     FakeBatchHost host;
-    batch::RunBatchCommandLine({"/z", folders.src, "p", "."}, folders.prog, host, folders.work);
+    batch::RunBatchCommandLine({"/z", folders.src, "p", "."}, folders.prog, host.Parts(), folders.work);
 
     std::vector<std::string> expected = {"edSrcFolder=" + folders.src,
                                          "edFilename=p",
@@ -386,7 +386,7 @@ TEST(BatchRunSteps, PackingTalksToWindowInOrder)
     for (const std::string& report : ProgressReports(kImage.size()))
         expected.push_back(report);
     for (const std::string& step :
-         {"edFilename=p.eez"s, "cursor normal"s, "progress 0"s, "status1=p.eez"s,
+         {"cursor normal"s, "edFilename=p.eez"s, "progress 0"s, "status1=p.eez"s,
           kPackDone + "Katalog zrodlowy: " + folders.src + "\r\nPlik wynikowy: p.eez", "close"s})
         expected.push_back(step);
     EXPECT_EQ(host.calls, expected);
@@ -397,7 +397,7 @@ TEST(BatchRunSteps, UnpackingTalksToWindowInOrder)
     BatchFolders folders;
     MakePackage(folders.prog + "/p.eez", {{"a.eep", kImage}});
     FakeBatchHost host;
-    batch::RunBatchCommandLine({"/u", "p.eez", "out"}, folders.prog, host, folders.work);
+    batch::RunBatchCommandLine({"/u", "p.eez", "out"}, folders.prog, host.Parts(), folders.work);
 
     std::vector<std::string> expected = {"edFilename=p.eez",
                                          "edFilename=" + folders.prog + "/p.eez",
@@ -409,7 +409,7 @@ TEST(BatchRunSteps, UnpackingTalksToWindowInOrder)
     for (const std::string& report : ProgressReports(kImage.size()))
         expected.push_back(report);
     for (const std::string& step :
-         {"edFilename=out/a.eep"s, "cursor normal"s, "progress 0"s, "status1=out/a.eep"s,
+         {"cursor normal"s, "edFilename=out/a.eep"s, "progress 0"s, "status1=out/a.eep"s,
           kUnpackDone + "Plik zrodlowy: " + folders.prog + "/p.eez\r\nKatalog wynikowy: out", "close"s})
         expected.push_back(step);
     EXPECT_EQ(host.calls, expected);

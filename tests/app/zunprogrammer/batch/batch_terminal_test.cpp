@@ -10,7 +10,7 @@
 #include "batch_run.h"
 #include "fake_batch_host.h"
 #include "headless_batch.h"
-#include "terminal_batch_host.h"
+#include "terminal_messages.h"
 
 namespace zun::test {
 namespace {
@@ -86,7 +86,7 @@ const TerminalCase kTerminalCases[] = {
      "",
      "W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!\n",
      66,
-     {"packer: W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!", "close"}},
+     {"box error: W podanym katalogu brak plików *.eep i *.pdf do spakowania!!!", "close"}},
     {"NoPackageGiven",
      {"/u"},
      "",
@@ -129,9 +129,9 @@ TEST_P(BatchTerminal, WindowRunEchoesMessagesToTerminal)
     FakeBatchHost window;
     std::ostringstream out;
     std::ostringstream err;
-    batch::EchoingBatchHost echoing(window, out, err);
-    const batch::BatchOutcome outcome =
-        batch::RunBatchCommandLine(folders.Expand(c.args), folders.prog, echoing, folders.work);
+    const batch::BatchOutcome outcome = batch::RunBatchCommandLine(
+        folders.Expand(c.args), folders.prog,
+        {window, window, batch::EchoedToTerminal(window.Requests(), out, err)}, folders.work);
 
     EXPECT_EQ(out.str(), folders.Expand(c.out));
     EXPECT_EQ(err.str(), folders.Expand(c.err));

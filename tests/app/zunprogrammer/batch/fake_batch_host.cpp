@@ -4,38 +4,37 @@
 
 namespace zun::test {
 
-void FakeBatchHost::SetSrcFolderText(const std::string& text)
+void FakeBatchHost::ShowSrcFolder(const std::string& text)
 {
     srcFolder = text;
     calls.push_back("edSrcFolder=" + text);
 }
 
-void FakeBatchHost::SetFilenameText(const std::string& text)
+void FakeBatchHost::ShowFileName(const std::string& text)
 {
     filename = text;
     calls.push_back("edFilename=" + text);
 }
 
-void FakeBatchHost::SetDestFolderText(const std::string& text)
+void FakeBatchHost::ShowDestFolder(const std::string& text)
 {
     destFolder = text;
     calls.push_back("edDestFolder=" + text);
 }
 
-void FakeBatchHost::SetBusyCursor(bool isBusy)
+void FakeBatchHost::ShowResult(const std::string& name)
 {
-    busy = isBusy;
-    calls.push_back(isBusy ? "cursor busy" : "cursor normal");
+    calls.push_back("progress 0");
+    status1 = name;
+    calls.push_back("status1=" + name);
 }
 
-void FakeBatchHost::SetStatusPanel1Text(const std::string& text)
+void FakeBatchHost::ArchiveStarted()
 {
-    status1 = text;
-    calls.push_back("status1=" + text);
-}
-
-void FakeBatchHost::ResetProgressBar()
-{
+    busy = true;
+    calls.push_back("cursor busy");
+    status1.clear();
+    calls.push_back("status1=");
     calls.push_back("progress 0");
 }
 
@@ -54,38 +53,32 @@ void FakeBatchHost::ShowProgress(std::int32_t Position, std::int32_t Total)
     calls.push_back("progress " + std::to_string(Position) + "/" + std::to_string(Total));
 }
 
-void FakeBatchHost::ShowMessage(batch::MessageKind kind, const std::string& text)
+void FakeBatchHost::ArchiveEnded()
 {
-    calls.push_back(std::string(kind == batch::MessageKind::Information ? "box information: " : "box error: ")
-                    + text);
+    busy = false;
+    calls.push_back("cursor normal");
 }
 
-void FakeBatchHost::ShowPackerMessage(const std::string& text)
+batch::BatchRequests FakeBatchHost::Requests()
 {
-    calls.push_back("packer: " + text);
-}
-
-void FakeBatchHost::RequestClose()
-{
-    calls.push_back("close");
-}
-
-void FakeBatchHost::ShowCompressionMode()
-{
-    calls.push_back("compression mode");
-}
-
-void FakeBatchHost::ShowHelpWindow()
-{
-    calls.push_back("help window");
+    batch::BatchRequests requests;
+    requests.showMessage = [this](batch::MessageKind kind, const std::string& text) {
+        calls.push_back(
+            std::string(kind == batch::MessageKind::Information ? "box information: " : "box error: ")
+            + text);
+    };
+    requests.requestClose = [this] { calls.push_back("close"); };
+    requests.showCompressionMode = [this] { calls.push_back("compression mode"); };
+    requests.showHelpWindow = [this] { calls.push_back("help window"); };
+    return requests;
 }
 
 std::vector<std::string> FakeBatchHost::Shown() const
 {
     std::vector<std::string> shown;
     for (const std::string& call : calls) {
-        if (call.rfind("box ", 0) == 0 || call.rfind("packer: ", 0) == 0 || call == "close"
-            || call == "compression mode" || call == "help window")
+        if (call.rfind("box ", 0) == 0 || call == "close" || call == "compression mode"
+            || call == "help window")
             shown.push_back(call);
     }
     return shown;

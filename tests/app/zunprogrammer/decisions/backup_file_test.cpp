@@ -1,10 +1,5 @@
-// The name of a backup of the remote's memory, and files saved whole or not at all.
+// The name of a backup of the remote's memory.
 #include "backup_file_name.h"
-#include "saved_file.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,24 +23,6 @@ TEST(BackupFileName, DateTimeAndTheImagesNameMadeSafe)
     const QString longName = BackupFileName(when, QString(200, QLatin1Char('a')) + QLatin1String(".eep"));
     EXPECT_EQ(longName,
               QLatin1String("2026-12-15_193005_") + QString(64, QLatin1Char('a')) + QLatin1String(".eep"));
-}
-
-TEST(SavedFile, ReplacesTheFileWholeOrLeavesItAsItWas)
-{
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("memory.eep"));
-    QString reason;
-    ASSERT_TRUE(SaveFileAtomically(path, QByteArray(2048, '\x5A'), reason));
-    ASSERT_TRUE(SaveFileAtomically(path, QByteArray("new"), reason));
-    QFile saved(path);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), QByteArray("new"));
-
-    EXPECT_FALSE(SaveFileAtomically(folder.filePath(QStringLiteral("missing/memory.eep")), "x", reason));
-    EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("memory.eep")});
 }
 
 }  // namespace

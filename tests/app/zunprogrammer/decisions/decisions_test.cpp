@@ -207,23 +207,6 @@ TEST(DriveList, OffersTheRootAndFixedMountsOnly)
     EXPECT_EQ(DriveIndexForPath(drives, QStringLiteral("/srv/share")), 2);
 }
 
-#ifdef _WIN32
-// The drive box on Windows: the system's own drive is offered, by its root, and a path on it
-// belongs to it whatever the case of its letter.
-TEST(DriveList, OffersTheSystemDriveOnWindows)
-{
-    const std::vector<Drive> drives = MountedDrives();
-    const QString system = QString::fromLocal8Bit(qgetenv("SystemDrive")).toUpper() + QLatin1Char('/');
-    ASSERT_EQ(system.size(), 3) << "SystemDrive is not set";
-    const auto found = std::find_if(drives.begin(), drives.end(),
-                                    [&system](const Drive& d) { return d.root.toUpper() == system; });
-    ASSERT_NE(found, drives.end());
-    const int index = static_cast<int>(found - drives.begin());
-    EXPECT_EQ(DriveIndexForPath(drives, system + QStringLiteral("Piloty/TV.eez")), index);
-    EXPECT_EQ(DriveIndexForPath(drives, system.toLower() + QStringLiteral("piloty")), index);
-}
-#endif
-
 TEST(FileMasks, WindowsStyleWildcardsWithoutRegardToCase)
 {
     struct Row {

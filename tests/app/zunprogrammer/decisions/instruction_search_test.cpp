@@ -26,7 +26,7 @@ class InstructionDocument : public ::testing::TestWithParam<DocumentCase> {};
 
 TEST_P(InstructionDocument, ReplacesOrAppendsExtension)
 {
-    EXPECT_EQ(batch::InstructionDocumentName(GetParam().fileName), GetParam().document);
+    EXPECT_EQ(app::InstructionDocumentName(GetParam().fileName), GetParam().document);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,27 +46,27 @@ TEST(InstructionDocumentMessage, NamesMissingDocument)
     TempFolder folder;
     WriteFile(folder / "A.pdf", "doc");
     WriteFile(folder / "A_2.eep", "image");
-    const std::string document = batch::InstructionDocumentName(folder / "A_2.eep");
+    const std::string document = app::InstructionDocumentName(folder / "A_2.eep");
     EXPECT_FALSE(Exists(document));
-    EXPECT_EQ(batch::MissingInstructionMessage(document),
+    EXPECT_EQ(app::MissingInstructionMessage(document),
               "Brak pliku instrukcji: " + folder.Path() + "/A_2.pdf");
 }
 
-const QString kDefault = batch::SearchBaseAddress(QString());
+const QString kDefault = app::SearchBaseAddress(QString());
 
 TEST(SearchAddress, DefaultBaseEndsWithLanguageKey)
 {
     EXPECT_TRUE(kDefault.endsWith(QLatin1String("index2.php?jezyk="))) << kDefault.toStdString();
-    EXPECT_EQ(batch::SearchBaseAddress(QStringLiteral("https://example.org/index2.php?jezyk=")),
+    EXPECT_EQ(app::SearchBaseAddress(QStringLiteral("https://example.org/index2.php?jezyk=")),
               QStringLiteral("https://example.org/index2.php?jezyk="));
 }
 
 TEST(SearchAddress, EndsWithLanguageAbbreviation)
 {
     EXPECT_TRUE(
-        batch::SearchAddress(kDefault, QStringLiteral("en")).endsWith(QLatin1String("index2.php?jezyk=en")));
+        app::SearchAddress(kDefault, QStringLiteral("en")).endsWith(QLatin1String("index2.php?jezyk=en")));
     EXPECT_TRUE(
-        batch::SearchAddress(kDefault, QStringLiteral("de")).endsWith(QLatin1String("index2.php?jezyk=de")));
+        app::SearchAddress(kDefault, QStringLiteral("de")).endsWith(QLatin1String("index2.php?jezyk=de")));
 }
 
 class SearchAddressAbbreviation : public ::testing::TestWithParam<const char*> {};
@@ -75,7 +75,7 @@ class SearchAddressAbbreviation : public ::testing::TestWithParam<const char*> {
 TEST_P(SearchAddressAbbreviation, CannotChangePathOrQuery)
 {
     const QString abbreviation = QString::fromUtf8(GetParam());
-    const QString address = batch::SearchAddress(kDefault, abbreviation);
+    const QString address = app::SearchAddress(kDefault, abbreviation);
     const QUrl url(address, QUrl::StrictMode);
     ASSERT_TRUE(url.isValid()) << address.toStdString();
     const QUrl base(kDefault);
